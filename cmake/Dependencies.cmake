@@ -1,0 +1,32 @@
+# Every third-party library the engine uses, gathered in one interface target.
+find_package(PkgConfig REQUIRED)
+find_package(SDL2 REQUIRED CONFIG)
+# SDL2_image's version file is broken on Debian 12: ask for no version.
+find_package(SDL2_image REQUIRED CONFIG)
+find_package(SDL2_ttf REQUIRED CONFIG)
+find_package(box2d REQUIRED CONFIG)
+find_package(pugixml REQUIRED CONFIG)
+find_package(nlohmann_json REQUIRED CONFIG)
+find_package(OpenAL REQUIRED)
+find_package(CURL REQUIRED)
+find_package(Threads REQUIRED)
+find_package(fmt REQUIRED CONFIG)
+pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
+pkg_check_modules(UTF8PROC REQUIRED IMPORTED_TARGET libutf8proc)
+pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libswscale libavutil libswresample)
+find_path(GLM_INCLUDE_DIR glm/glm.hpp REQUIRED)
+find_path(CLI11_INCLUDE_DIR CLI/CLI.hpp REQUIRED)
+
+if(TAPLAND_SANITIZE)
+    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=address,undefined)
+endif()
+
+add_library(tapland_deps INTERFACE)
+target_include_directories(tapland_deps SYSTEM INTERFACE ${GLM_INCLUDE_DIR} ${CLI11_INCLUDE_DIR}
+                                                         ${OPENAL_INCLUDE_DIR})
+target_compile_definitions(tapland_deps INTERFACE GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL)
+target_link_libraries(tapland_deps INTERFACE
+    SDL2::SDL2 SDL2_image::SDL2_image SDL2_ttf::SDL2_ttf box2d::box2d pugixml::pugixml
+    nlohmann_json::nlohmann_json fmt::fmt ${OPENAL_LIBRARY} CURL::libcurl Threads::Threads
+    PkgConfig::SNDFILE PkgConfig::UTF8PROC PkgConfig::FFMPEG)

@@ -1,0 +1,86 @@
+#include "engine/testing/harness.h"
+
+#include "engine/core/random.h"
+
+namespace engine::testing {
+
+Harness::Harness(HarnessOptions options) {
+    savedConsoleLevel_ = Log::minLevel();
+    Log::setMinLevel(options.consoleLevel);
+    log_ = std::make_unique<LogCapture>();
+    world_ = std::make_unique<World>();
+    auto clock = std::make_unique<FixedClock>(options.frameSeconds);
+    clock_ = clock.get();
+    world_->setClock(std::move(clock));
+    Random::seed(options.seed);
+    world_->system<InputSystem>();
+}
+
+Harness::~Harness() {
+    world_.reset();
+    log_.reset();
+    Log::setMinLevel(savedConsoleLevel_);
+}
+
+void Harness::step(int frames) {
+    for (int i = 0; i < frames; ++i)
+        world_->runFrame();
+}
+
+void Harness::advance(float seconds) {
+    double end = world_->time().unscaledTime + seconds - 1e-6;
+    while (world_->time().unscaledTime < end)
+        world_->runFrame();
+}
+
+bool Harness::stepUntil(const std::function<bool()>& pred, float maxSeconds) {
+    double end = world_->time().unscaledTime + maxSeconds;
+    while (!pred()) {
+        if (world_->time().unscaledTime >= end) return false;
+        world_->runFrame();
+    }
+    return true;
+}
+
+void Harness::registerScene(const std::string& name, SceneBuilder builder) {
+    world_->scenes().registerScene(name, std::move(builder));
+}
+
+bool Harness::loadScene(const std::string& name) {
+    return world_->scenes().loadSceneNow(name);
+}
+
+void Harness::touchDown(int finger, Vector2 p) {
+    input().pendingRaw().contacts.push_back({finger, p, true, true});
+}
+void Harness::touchMove(int finger, Vector2 p) {
+    input().pendingRaw().contacts.push_back({finger, p, true, false});
+}
+void Harness::touchUp(int finger, Vector2 p) {
+    input().pendingRaw().contacts.push_back({finger, p, false, false});
+}
+void Harness::mouseDown(Vector2 p) {
+    auto& r = input().pendingRaw();
+    r.mousePosition = p;
+    r.mouseMoved = true;
+    r.mousePressed = true;
+}
+void Harness::mouseMove(Vector2 p) {
+    auto& r = input().pendingRaw();
+    r.mousePosition = p;
+    r.mouseMoved = true;
+}
+void Harness::mouseUp(Vector2 p) {
+    auto& r = input().pendingRaw();
+    r.mousePosition = p;
+    r.mouseMoved = true;
+    r.mouseReleased = true;
+}
+void Harness::key(std::string name) {
+    input().pendingRaw().keysDown.push_back(std::move(name));
+}
+void Harness::loseFocus() {
+    input().pendingRaw().focusLost = true;
+}
+
+}  // namespace engine::testing
