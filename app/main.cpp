@@ -59,6 +59,7 @@ int main(int argc, char** argv) {
         world.runFrame();
         if (stats) frameStats.add(world.lastFrameTimings());
         if (frames < 0 && headless) break;  // headless without a frame count: one frame
+        if (world.quitRequested()) break;
     }
     if (!recordInput.empty()) engine::saveInputScript(recordInput, input.recorded());
     if (stats) std::cout << frameStats.toJson() << std::endl;

@@ -125,6 +125,10 @@ class World {
     // Destroys every object, persistent ones included (shutdown, tests).
     void clear();
 
+    // The app leaves its main loop after the current frame.
+    void requestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
   private:
     friend class GameObject;
     friend class Component;
@@ -181,6 +185,7 @@ class World {
     FrameTimings timings_;
     Phase phase_ = Phase::Time;
     World* previous_ = nullptr;
+    bool quitRequested_ = false;
 };
 
 }  // namespace engine
