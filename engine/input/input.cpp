@@ -127,6 +127,13 @@ void InputSystem::inputPhase() {
     apply(raw);
 }
 
+void InputSystem::clearFrame() {
+    touches_.clear();
+    mouseDown_ = mouseHeld_ = mouseUp_ = false;
+    keys_.clear();
+    horizontal_ = 0;
+}
+
 void InputSystem::apply(const RawInput& raw) {
     touches_.clear();
     mouseDown_ = mouseUp_ = false;

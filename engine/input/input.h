@@ -97,6 +97,10 @@ class InputSystem final : public System {
     float horizontal() const { return horizontal_; }
     PlatformKind platform() const { return platform_; }
     bool keyDown(std::string_view key) const;
+    // Hides this frame's touches, mouse button and keys from everything that reads them
+    // after this call (a full-screen ad covering the game). Held fingers stay tracked;
+    // a mouse press made under it is forgotten, so its release is not reported either.
+    void clearFrame();
 
   private:
     void apply(const RawInput& raw);
