@@ -1,0 +1,112 @@
+#include "engine/render/display.h"
+
+#include <SDL.h>
+
+#include "engine/core/log.h"
+#include "engine/render/media.h"
+
+namespace engine {
+
+std::unique_ptr<Display> Display::open(const DisplayOptions& o, std::string* error) {
+    auto fail = [&](const std::string& m) -> std::unique_ptr<Display> {
+        if (error) *error = m;
+        return nullptr;
+    };
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return fail(std::string("no display available (") + SDL_GetError() + ")");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    std::unique_ptr<Display> d(new Display());
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    d->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  std::max(1, o.width), std::max(1, o.height), flags);
+    if (!d->window_) return fail(std::string("cannot open a window (") + SDL_GetError() + ")");
+    d->fullscreen_ = o.fullscreen;
+    if (!o.software) {
+        Uint32 rf = SDL_RENDERER_ACCELERATED;
+        if (o.vsync) rf |= SDL_RENDERER_PRESENTVSYNC;
+        d->renderer_ = SDL_CreateRenderer(d->window_, -1, rf);
+    }
+    if (!d->renderer_) {
+        d->renderer_ = SDL_CreateRenderer(d->window_, -1, SDL_RENDERER_SOFTWARE);
+        d->software_ = true;
+    }
+    if (!d->renderer_) return fail(std::string("cannot make a renderer (") + SDL_GetError() + ")");
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(d->renderer_, &info);
+    d->rendererName_ = info.name ? info.name : "?";
+    d->software_ = d->software_ || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    d->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    Uint32 wf = SDL_GetWindowFlags(d->window_);
+    d->hidden_ = (wf & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0;
+    media::ensureInit();
+    logInfo("Display: {}x{} pixels, renderer {}{}", d->width(), d->height(), d->rendererName_,
+            d->vsync_ ? " with vsync" : "");
+    return d;
+}
+
+Display::~Display() {
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+}
+
+int Display::width() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return std::max(1, w);
+}
+int Display::height() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return std::max(1, h);
+}
+int Display::windowWidth() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return std::max(1, w);
+}
+int Display::windowHeight() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return std::max(1, h);
+}
+
+void Display::present() {
+    SDL_RenderPresent(renderer_);
+}
+
+void Display::setFullscreen(bool on) {
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        logError("Cannot {} fullscreen: {}", on ? "enter" : "leave", SDL_GetError());
+        return;
+    }
+    fullscreen_ = on;
+}
+
+void Display::setHidden(bool hidden) {
+    if (hidden == hidden_) return;
+    hidden_ = hidden;
+    if (onVisibilityChanged) onVisibilityChanged(!hidden);
+}
+
+bool Display::handleEvent(const SDL_Event& e) {
+    if (e.type != SDL_WINDOWEVENT || e.window.windowID != SDL_GetWindowID(window_)) return false;
+    switch (e.window.event) {
+        case SDL_WINDOWEVENT_HIDDEN:
+        case SDL_WINDOWEVENT_MINIMIZED:
+            setHidden(true);
+            return true;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            setHidden(false);
+            return true;
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,419 @@
+#include "engine/render/render_system.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/render/camera.h"
+#include "engine/render/media.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sprite.h"
+#include "engine/render/text.h"
+#include "engine/render/texture_cache.h"
+
+namespace engine {
+
+namespace {
+double now() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+SDL_Color toSdl(const Color& c) {
+    auto b = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    return {b(c.r), b(c.g), b(c.b), b(c.a)};
+}
+}  // namespace
+
+struct RenderSystem::Scratch {
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    SDL_Texture* texture = nullptr;
+    int clip = -2;  // -2: nothing set yet
+};
+
+// ---- targets -----------------------------------------------------------------
+
+SDL_Surface* RenderTarget::readPixels() {
+    SDL_Renderer* r = sdlRenderer();
+    if (!r) return nullptr;
+    int w = width(), h = height();
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return nullptr;
+    SDL_RenderSetClipRect(r, nullptr);
+    if (SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) != 0) {
+        logError("Cannot read the screen's pixels: {}", SDL_GetError());
+        SDL_FreeSurface(s);
+        return nullptr;
+    }
+    return s;
+}
+
+bool RenderTarget::saveScreenshot(const std::string& path) {
+    SDL_Surface* s = readPixels();
+    if (!s) return false;
+    media::ensureInit();
+    int rc = IMG_SavePNG(s, path.c_str());
+    SDL_FreeSurface(s);
+    if (rc != 0) {
+        logError("Cannot save the screenshot {}: {}", path, IMG_GetError());
+        return false;
+    }
+    logInfo("Screenshot saved: {}", path);
+    return true;
+}
+
+SurfaceTarget::SurfaceTarget(int width, int height)
+    : width_(std::max(1, width)), height_(std::max(1, height)) {
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface_) {
+        logError("Cannot make a {}x{} offscreen surface: {}", width_, height_, SDL_GetError());
+        return;
+    }
+    renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    if (!renderer_) logError("Cannot make the software renderer: {}", SDL_GetError());
+}
+
+SurfaceTarget::~SurfaceTarget() {
+    // Caches holding this renderer's textures must be gone first (RenderSystem::setTarget).
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+// ---- the system ----------------------------------------------------------------
+
+RenderSystem::RenderSystem(World& world) : world_(world), scratch_(std::make_unique<Scratch>()) {}
+
+RenderSystem::~RenderSystem() {
+    text_.reset();
+    textures_.reset();
+}
+
+RenderSystem* RenderSystem::current() {
+    World* w = World::currentOrNull();
+    return w ? &w->system<RenderSystem>() : nullptr;
+}
+
+void RenderSystem::setTarget(RenderTarget* target) {
+    if (target == target_) return;
+    text_.reset();
+    textures_.reset();
+    target_ = target;
+    if (target_ && target_->sdlRenderer()) {
+        media::ensureInit();
+        textures_ = std::make_unique<TextureCache>(target_->sdlRenderer());
+        text_ = std::make_unique<TextRasteriser>(target_->sdlRenderer());
+    }
+}
+
+int RenderSystem::screenWidth() const {
+    return target_ ? target_->width() : screenW_;
+}
+int RenderSystem::screenHeight() const {
+    return target_ ? target_->height() : screenH_;
+}
+void RenderSystem::setScreenSize(int width, int height) {
+    screenW_ = std::max(1, width);
+    screenH_ = std::max(1, height);
+}
+
+void RenderSystem::requestScreenshot(std::string path, std::function<void(bool)> done) {
+    screenshots_.emplace_back(std::move(path), std::move(done));
+}
+
+void RenderSystem::addCanvasDrawer(CanvasDrawer* d) {
+    if (std::find(canvasDrawers_.begin(), canvasDrawers_.end(), d) == canvasDrawers_.end())
+        canvasDrawers_.push_back(d);
+}
+void RenderSystem::removeCanvasDrawer(CanvasDrawer* d) {
+    std::erase(canvasDrawers_, d);
+}
+void RenderSystem::addRenderer(Renderer* r) {
+    renderers_.push_back(r);
+}
+void RenderSystem::removeRenderer(Renderer* r) {
+    std::erase(renderers_, r);
+}
+void RenderSystem::addCamera(Camera* c) {
+    cameras_.push_back(c);
+}
+void RenderSystem::removeCamera(Camera* c) {
+    std::erase(cameras_, c);
+}
+
+void RenderSystem::buildCameraQueue(const Camera& camera, RenderQueue& queue) {
+    queue.reset(RenderQueue::Space::World);
+    const unsigned mask = static_cast<unsigned>(camera.cullingMask);
+    // Index loop: a submit step must not add renderers, but be safe if one does.
+    for (std::size_t i = 0; i < renderers_.size(); ++i) {
+        Renderer* r = renderers_[i];
+        if (!r->visible || !r->isActiveAndEnabled()) continue;
+        int layer = r->gameObject()->layer();
+        if (layer < 0 || layer > 31 || ((mask >> layer) & 1u) == 0) continue;
+        r->submit(queue, camera);
+    }
+    for (CanvasDrawer* d : canvasDrawers_)
+        d->submitForCamera(queue, camera);
+    queue.sort();
+}
+
+void RenderSystem::renderPhase() {
+    stats_.items = stats_.drawCalls = stats_.culled = 0;
+    ++stats_.frames;
+    if (!target_ || !target_->sdlRenderer()) {
+        // Nothing to draw into; screenshots cannot be taken.
+        for (auto& [path, done] : screenshots_) {
+            logError("No screen to take the screenshot {} from", path);
+            if (done) done(false);
+        }
+        screenshots_.clear();
+        return;
+    }
+    SDL_Renderer* r = target_->sdlRenderer();
+    SDL_RenderSetViewport(r, nullptr);
+    SDL_RenderSetClipRect(r, nullptr);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+
+    std::vector<Camera*> cams;
+    for (Camera* c : cameras_)
+        if (c->isActiveAndEnabled()) cams.push_back(c);
+    std::stable_sort(cams.begin(), cams.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+
+    double submit = 0, draw = 0;
+    const int H = target_->height();
+    for (Camera* cam : cams) {
+        Rect pr = cam->pixelRect();
+        if (pr.width < 0.5f || pr.height < 0.5f) continue;
+        if (cam->clearFlags == CameraClearFlags::SolidColor) {
+            SDL_Rect rr{static_cast<int>(std::lround(pr.x)),
+                        H - static_cast<int>(std::lround(pr.y + pr.height)),
+                        static_cast<int>(std::lround(pr.width)),
+                        static_cast<int>(std::lround(pr.height))};
+            SDL_Color c = toSdl(cam->backgroundColor);
+            SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(r, c.r, c.g, c.b, 255);
+            SDL_RenderFillRect(r, &rr);
+        }
+        double t0 = now();
+        buildCameraQueue(*cam, queue_);
+        double t1 = now();
+        drawQueue(queue_, cam);
+        submit += t1 - t0;
+        draw += now() - t1;
+    }
+
+    double t0 = now();
+    overlayQueue_.reset(RenderQueue::Space::Screen);
+    for (CanvasDrawer* d : canvasDrawers_)
+        d->submitScreen(overlayQueue_);
+    overlayQueue_.sort();
+    double t1 = now();
+    drawQueue(overlayQueue_, nullptr);
+    submit += t1 - t0;
+    draw += now() - t1;
+
+    // Overlay pass: a copy, since a component may stop asking while it draws.
+    std::vector<Ref<Component>> overlay;
+    for (Component* c : world_.overlayComponents())
+        overlay.emplace_back(c);
+    inOverlay_ = true;
+    for (auto& ref : overlay)
+        if (Component* c = ref.get(); c && c->isActiveAndEnabled()) c->onOverlay();
+    inOverlay_ = false;
+    SDL_RenderSetClipRect(r, nullptr);
+
+    stats_.submitSeconds = submit;
+    stats_.drawSeconds = draw;
+
+    for (auto& [path, done] : screenshots_) {
+        bool ok = target_->saveScreenshot(path);
+        if (done) done(ok);
+    }
+    screenshots_.clear();
+    target_->present();
+    if (textures_) textures_->endFrame();
+    if (text_) text_->endFrame();
+}
+
+void RenderSystem::drawQueue(const RenderQueue& queue, const Camera* camera) {
+    if (!target_ || !target_->sdlRenderer()) return;
+    SDL_Renderer* r = target_->sdlRenderer();
+    const float H = static_cast<float>(target_->height());
+    const bool world = queue.space() == RenderQueue::Space::World && camera;
+    Matrix4 m = world ? camera->worldToScreenMatrix() : Matrix4(1.0f);
+    Rect view = world ? camera->pixelRect() : Rect{0, 0, static_cast<float>(target_->width()), H};
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    Scratch& s = *scratch_;
+    s.vertices.clear();
+    s.indices.clear();
+    s.texture = nullptr;
+    s.clip = -2;
+
+    auto applyClip = [&](int clip) {
+        Rect c = view;
+        if (clip >= 0) {
+            const Rect& q = queue.clips()[static_cast<std::size_t>(clip)];
+            float x0 = std::max(c.x, q.x), y0 = std::max(c.y, q.y);
+            float x1 = std::min(c.x + c.width, q.x + q.width);
+            float y1 = std::min(c.y + c.height, q.y + q.height);
+            c = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+        }
+        SDL_Rect rr{
+            static_cast<int>(std::lround(c.x)), static_cast<int>(std::lround(H - (c.y + c.height))),
+            static_cast<int>(std::lround(c.width)), static_cast<int>(std::lround(c.height))};
+        SDL_RenderSetClipRect(r, &rr);
+    };
+    auto flush = [&] {
+        if (s.indices.empty()) return;
+        SDL_RenderGeometry(r, s.texture, s.vertices.data(), static_cast<int>(s.vertices.size()),
+                           s.indices.data(), static_cast<int>(s.indices.size()));
+        ++stats_.drawCalls;
+        s.vertices.clear();
+        s.indices.clear();
+    };
+    auto project = [&](const Vector3& p) -> Vector2 {
+        if (!world) return {p.x, H - p.y};
+        float x = m[0][0] * p.x + m[1][0] * p.y + m[2][0] * p.z + m[3][0];
+        float y = m[0][1] * p.x + m[1][1] * p.y + m[2][1] * p.z + m[3][1];
+        return {x, H - y};
+    };
+
+    const Vector2 vmin{view.x, H - (view.y + view.height)};
+    const Vector2 vmax{view.x + view.width, H - view.y};
+    Vector2 pts[4];
+    std::vector<Vector2> meshPts;
+    for (std::uint32_t idx : queue.order()) {
+        const RenderItem& it = queue.items()[idx];
+        const RenderVertex* verts;
+        std::size_t nv;
+        if (it.kind == RenderItem::Kind::Quad) {
+            verts = it.quad;
+            nv = 4;
+            for (int k = 0; k < 4; ++k)
+                pts[k] = project(it.quad[k].position);
+        } else {
+            verts = &queue.vertices()[it.firstVertex];
+            nv = it.vertexCount;
+            meshPts.resize(nv);
+            for (std::size_t k = 0; k < nv; ++k)
+                meshPts[k] = project(verts[k].position);
+        }
+        const Vector2* P = it.kind == RenderItem::Kind::Quad ? pts : meshPts.data();
+        Vector2 lo = P[0], hi = P[0];
+        for (std::size_t k = 1; k < nv; ++k) {
+            lo = glm::min(lo, P[k]);
+            hi = glm::max(hi, P[k]);
+        }
+        if (hi.x < vmin.x || lo.x > vmax.x || hi.y < vmin.y || lo.y > vmax.y) {
+            ++stats_.culled;
+            continue;
+        }
+        SDL_Texture* tex = it.texture.sdl;
+        if (it.sprite && textures_) {
+            float dw, dh;
+            if (it.kind == RenderItem::Kind::Quad) {
+                dw = glm::length(P[2] - P[1]);
+                dh = glm::length(P[1] - P[0]);
+            } else {
+                Vector2 uvLo = verts[0].uv, uvHi = verts[0].uv;
+                for (std::size_t k = 1; k < nv; ++k) {
+                    uvLo = glm::min(uvLo, verts[k].uv);
+                    uvHi = glm::max(uvHi, verts[k].uv);
+                }
+                dw = (hi.x - lo.x) / std::max(1e-3f, uvHi.x - uvLo.x);
+                dh = (hi.y - lo.y) / std::max(1e-3f, uvHi.y - uvLo.y);
+            }
+            tex = textures_->get(*it.sprite, dw, dh).sdl;
+            if (!tex) continue;  // logged by the cache
+        }
+        if (tex != s.texture || it.clip != s.clip) {
+            flush();
+            if (it.clip != s.clip) applyClip(it.clip);
+            s.texture = tex;
+            s.clip = it.clip;
+        }
+        int base = static_cast<int>(s.vertices.size());
+        for (std::size_t k = 0; k < nv; ++k) {
+            const RenderVertex& v = verts[k];
+            s.vertices.push_back({{P[k].x, P[k].y}, toSdl(v.color), {v.uv.x, v.uv.y}});
+        }
+        if (it.kind == RenderItem::Kind::Quad) {
+            for (int k : {0, 1, 2, 0, 2, 3})
+                s.indices.push_back(base + k);
+        } else {
+            const std::uint32_t* ind = &queue.indices()[it.firstIndex];
+            for (std::uint32_t k = 0; k < it.indexCount; ++k)
+                s.indices.push_back(base + static_cast<int>(ind[k]));
+        }
+        ++stats_.items;
+    }
+    flush();
+    SDL_RenderSetClipRect(r, nullptr);
+}
+
+void RenderSystem::overlayQuad(Rect screen, const Sprite* sprite, Color color) {
+    if (!target_ || !target_->sdlRenderer()) return;
+    SDL_Renderer* r = target_->sdlRenderer();
+    const float H = static_cast<float>(target_->height());
+    SDL_Texture* tex = nullptr;
+    if (sprite && textures_) {
+        tex = textures_->get(*sprite, screen.width, screen.height).sdl;
+        if (!tex) return;
+    }
+    SDL_Color c = toSdl(color);
+    float x0 = screen.x, x1 = screen.x + screen.width;
+    float yTop = H - (screen.y + screen.height), yBottom = H - screen.y;
+    SDL_Vertex v[4] = {{{x0, yBottom}, c, {0, 1}},
+                       {{x0, yTop}, c, {0, 0}},
+                       {{x1, yTop}, c, {1, 0}},
+                       {{x1, yBottom}, c, {1, 1}}};
+    const int ind[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderSetClipRect(r, nullptr);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(r, tex, v, 4, ind, 6);
+    ++stats_.drawCalls;
+}
+
+// ---- static accessors ------------------------------------------------------------
+
+int Screen::width() {
+    RenderSystem* s = RenderSystem::current();
+    return s ? s->screenWidth() : 1920;
+}
+int Screen::height() {
+    RenderSystem* s = RenderSystem::current();
+    return s ? s->screenHeight() : 1080;
+}
+
+namespace {
+bool overlayReady(RenderSystem*& s) {
+    s = RenderSystem::current();
+    if (!s || !s->inOverlayPass()) {
+        static bool warned = false;
+        if (!warned) logError("Overlay drawing is only possible inside onOverlay()");
+        warned = true;
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
+void Overlay::drawTexture(Rect screen, const Sprite& sprite, Color color) {
+    RenderSystem* s;
+    if (overlayReady(s)) s->overlayQuad(screen, &sprite, color);
+}
+
+void Overlay::fillRect(Rect screen, Color color) {
+    RenderSystem* s;
+    if (overlayReady(s)) s->overlayQuad(screen, nullptr, color);
+}
+
+}  // namespace engine

@@ -1,0 +1,74 @@
+#pragma once
+// Sprites: SVG or PNG art by name. An SVG keeps its text and is rasterised at the size
+// it is drawn at (see TextureCache); a PNG keeps its decoded pixels. Sizes in world
+// units follow from the art's pixel size and pixelsPerUnit (100 by default).
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+
+struct SDL_Surface;
+
+namespace engine {
+
+class Sprite {
+  public:
+    enum class Format { Svg, Pixels };
+
+    ~Sprite();
+    Sprite(const Sprite&) = delete;
+    Sprite& operator=(const Sprite&) = delete;
+
+    // "star" finds content/sprites/**/star.svg (or .png); "demo/star" is a path under
+    // content/sprites. A missing or broken file is logged and gives null.
+    static std::shared_ptr<Sprite> load(const std::string& name);
+    static std::shared_ptr<Sprite> fromFile(const std::string& path, std::string name = {});
+    static std::shared_ptr<Sprite> fromSvgText(std::string name, std::string svg);
+    // RGBA8 pixels, rows top to bottom.
+    static std::shared_ptr<Sprite> fromPixels(std::string name, int width, int height,
+                                              const std::vector<std::uint8_t>& rgba);
+    // A 1x1 opaque white sprite: tinted rectangles and full-screen fades.
+    static const std::shared_ptr<Sprite>& white();
+
+    // Where load() looks: <root>/sprites. Defaults to the source tree's content folder
+    // (TAPLAND_CONTENT_DIR overrides).
+    static void setContentRoot(const std::string& dir);
+    static std::string contentRoot();
+
+    const std::string& name() const { return name_; }
+    Format format() const { return format_; }
+    bool isVector() const { return format_ == Format::Svg; }
+    // The art's own size in pixels (an SVG's width/height or viewBox).
+    int pixelWidth() const { return width_; }
+    int pixelHeight() const { return height_; }
+    float pixelsPerUnit = 100.0f;
+    // Normalised point of the art that sits on the object's position.
+    Vector2 pivot{0.5f, 0.5f};
+    // Size in world units.
+    Vector2 size() const {
+        return {static_cast<float>(width_) / pixelsPerUnit,
+                static_cast<float>(height_) / pixelsPerUnit};
+    }
+    // Unique for the process's lifetime (cache keys).
+    std::uint64_t id() const { return id_; }
+
+    // A new RGBA surface of the art at this size (an SVG is rasterised; pixels are
+    // returned at their own size whatever is asked). Null on failure. The caller frees it.
+    SDL_Surface* rasterise(int width, int height) const;
+
+  private:
+    Sprite();
+    std::string name_;
+    Format format_ = Format::Pixels;
+    std::string svg_;
+    SDL_Surface* pixels_ = nullptr;
+    int width_ = 0, height_ = 0;
+    std::uint64_t id_;
+};
+
+// Reads an SVG's intrinsic size from its root element (width/height, else viewBox).
+bool svgIntrinsicSize(const std::string& svg, int& width, int& height, std::string* error);
+
+}  // namespace engine

@@ -1,0 +1,64 @@
+#pragma once
+// Sprite textures for one SDL renderer. An SVG is rasterised at the size it is drawn
+// at, rounded up to a size bucket (steps of a factor sqrt 2), and a texture up to two
+// buckets larger is reused, so that a scale tween or a window resize rasterises a few
+// sizes rather than one per frame. PNGs have one texture. Textures unused for a while
+// are dropped, and so are those of sprites that no longer exist.
+#include <cstdint>
+#include <unordered_map>
+
+#include "engine/render/render_queue.h"
+
+struct SDL_Renderer;
+
+namespace engine {
+
+class Sprite;
+
+struct TextureCacheStats {
+    long rasterisations = 0;
+    double rasterSeconds = 0;  // SVG rasterising and PNG decoding to textures, summed
+    long hits = 0;
+    std::size_t textures = 0;
+    std::size_t bytes = 0;
+};
+
+class TextureCache {
+  public:
+    explicit TextureCache(SDL_Renderer* renderer);
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    // The texture for a sprite drawn at about this many pixels across its width and
+    // height. Null texture on failure (logged once per sprite).
+    Texture get(const Sprite& sprite, float drawnWidth, float drawnHeight);
+    // The bucket a drawn size falls in for a sprite (tests).
+    static int bucketFor(const Sprite& sprite, float drawnWidth, float drawnHeight);
+
+    // Called once per frame: drops textures unused for maxIdleFrames.
+    void endFrame(int maxIdleFrames = 600);
+    void clear();
+    const TextureCacheStats& stats() const { return stats_; }
+    void resetStats() { stats_ = {}; }
+    SDL_Renderer* renderer() const { return renderer_; }
+
+  private:
+    struct Entry {
+        Texture texture;
+        long lastUsed = 0;
+        std::size_t bytes = 0;
+    };
+    static std::uint64_t key(std::uint64_t spriteId, int bucket) {
+        return (spriteId << 8) ^ static_cast<std::uint64_t>(bucket + 128);
+    }
+    Texture make(const Sprite& sprite, int bucket);
+
+    SDL_Renderer* renderer_;
+    std::unordered_map<std::uint64_t, Entry> entries_;
+    std::unordered_map<std::uint64_t, bool> failed_;
+    long frame_ = 0;
+    TextureCacheStats stats_;
+};
+
+}  // namespace engine
