@@ -1,0 +1,248 @@
+#!/usr/bin/env python3
+"""Makes Tapland's sound effects: content/sounds/*.ogg (mono OGG Vorbis, 44.1 kHz, peaks
+at -3 dBFS, faded in and out so they never click).
+
+    python3 tools/content/make_sounds.py [--out DIR] [--wav] [NAME ...]
+
+Each sound is a recipe below: voices from audio_kit, finished and encoded by sox.
+--wav writes WAV files instead (the intro video script takes its jingle that way).
+"""
+
+import argparse
+import math
+import os
+import sys
+import tempfile
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from audio_kit import (  # noqa: E402
+    add,
+    buffer,
+    concat,
+    const,
+    env_adsr,
+    env_bump,
+    env_exp,
+    finish,
+    midi_hz,
+    n,
+    noise,
+    osc,
+    scale,
+    stats,
+    svf,
+    sweep,
+    write_wav,
+)
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+
+RECIPES = {}
+
+
+def recipe(name, use):
+    def wrap(fn):
+        RECIPES[name] = (fn, use)
+        return fn
+
+    return wrap
+
+
+def marimba(m, seconds=0.45, tau=0.16, bright=0.35):
+    f = midi_hz(m)
+    body = env_exp(osc(const(f, seconds)), tau)
+    ping = env_exp(osc(const(f * 4, seconds)), tau * 0.25)
+    return [a + bright * b for a, b in zip(body, ping)]
+
+
+def bell(m, seconds=0.6, tau=0.22):
+    f = midi_hz(m)
+    parts = [(1.0, 1.0, 1.0), (2.0, 0.5, 0.6), (3.01, 0.25, 0.4), (4.2, 0.12, 0.25)]
+    out = [0.0] * n(seconds)
+    for mult, amp, tt in parts:
+        add(out, env_exp(osc(const(f * mult, seconds)), tau * tt), gain=amp)
+    return out
+
+
+def whoosh(f0, f1, seconds, seed, peak=0.5, q=1.2):
+    cut = sweep(f0, f1, seconds)
+    return env_bump(svf(noise(seconds, seed), cut, q=q, mode="band"), peak)
+
+
+# --- menu ----------------------------------------------------------------------------------
+
+
+@recipe("tap_whack_a_hamster", "Tap on the Whack-a-Hamster menu icon: a knock and a springy boing.")
+def _():
+    out = buffer(0.42)
+    knock = env_exp(osc(const(880, 0.1)), 0.025)
+    knock2 = env_exp(osc(const(1420, 0.1)), 0.015)
+    add(out, knock, 0, 0.7)
+    add(out, knock2, 0, 0.3)
+    boing = osc(sweep(260, 620, 0.36), "triangle", vibrato=(16, 0.06))
+    add(out, env_exp(boing, 0.14, attack=0.01), 0.03, 0.8)
+    return out, []
+
+
+@recipe("tap_test_game", "Tap on the test game's menu icon: two quick marimba notes up.")
+def _():
+    out = buffer(0.45)
+    add(out, marimba(88, 0.3, 0.1), 0, 0.8)
+    add(out, marimba(93, 0.36, 0.12), 0.08, 0.9)
+    return out, []
+
+
+@recipe("menu_pop", "An icon popping in on the menu (ClipAppearBtn).")
+def _():
+    s = osc(sweep(480, 1500, 0.09))
+    out = env_exp(s, 0.03, attack=0.002)
+    click = env_exp(svf(noise(0.02, 3), 3000, mode="low"), 0.004, attack=0.0005)
+    add(out, click, 0, 0.25)
+    return out, ["pad", 0, 0.02]
+
+
+@recipe("menu_scroll", "The menu's attract scroll leaving (ClipScroll): a soft rising whoosh.")
+def _():
+    return whoosh(350, 2600, 0.45, 5, 0.55), ["lowpass", 5000]
+
+
+@recipe("menu_return", "The menu's attract scroll coming back (ClipReturn): a soft falling whoosh.")
+def _():
+    return whoosh(2400, 420, 0.4, 6, 0.4), ["lowpass", 5000]
+
+
+@recipe("menu_pulse", "A menu icon pulsing (ClipScale): a soft rising boop.")
+def _():
+    f = sweep(560, 880, 0.24)
+    s = [a + 0.25 * b for a, b in zip(osc(f, vibrato=(9, 0.015)), osc([x * 2 for x in f]))]
+    return env_adsr(s, 0.015, 0.08, 0.6, 0.12), []
+
+
+@recipe("curtain_whoosh", "The scene-change curtain sweeping across.")
+def _():
+    up = whoosh(300, 1500, 0.34, 8, 0.9, q=0.9)
+    down = whoosh(1500, 500, 0.3, 9, 0.1, q=0.9)
+    out = buffer(0.62)
+    add(out, up, 0)
+    add(out, down, 0.3)
+    return out, ["lowpass", 4000, "reverb", 20, 50, 40]
+
+
+# --- Whack-a-Hamster -----------------------------------------------------------------------
+
+
+@recipe("whack_pipe", "Something popping up out of a pipe: a hollow rising bloop.")
+def _():
+    f = sweep(170, 640, 0.16)
+    s = osc(f, harmonics=[(1, 1.0), (2, 0.3), (3, 0.15)])
+    out = env_adsr(s, 0.008, 0.05, 0.7, 0.09)
+    return out, ["lowpass", 2500, "pad", 0, 0.03]
+
+
+@recipe("whack_hit", "A hamster bonked by the hammer: a round cartoon bonk.")
+def _():
+    out = buffer(0.3)
+    f = [170 + 450 * math.exp(-i / n(0.035)) for i in range(n(0.28))]
+    add(out, env_exp(osc(f, harmonics=[(1, 1.0), (2.02, 0.35)]), 0.08), 0, 0.9)
+    add(out, env_exp(svf(noise(0.03, 11), 1800, mode="low"), 0.006, attack=0.0005), 0, 0.5)
+    return out, ["lowpass", 3500]
+
+
+@recipe("whack_point", "A point scored: a bright two-note ding.")
+def _():
+    out = buffer(0.5)
+    add(out, bell(88, 0.45, 0.18), 0, 0.7)
+    add(out, bell(95, 0.45, 0.2), 0.06, 0.8)
+    return out, []
+
+
+@recipe("whack_points_lost", "Points lost: a descending wah-waah.")
+def _():
+    notes = [(67, 0.22), (66, 0.22), (65, 0.42)]
+    parts = []
+    for i, (m, d) in enumerate(notes):
+        f = const(midi_hz(m), d)
+        vib = (6, 0.02) if i == len(notes) - 1 else (0, 0)
+        tone = osc(f, "saw", vibrato=vib)
+        cut = [450 + 1500 * math.sin(math.pi * min(1.0, j / len(tone))) for j in range(len(tone))]
+        wah = svf(tone, cut, q=2.0, mode="low")
+        parts.append(env_adsr(wah, 0.02, 0.05, 0.85, 0.06))
+    return concat(*parts), ["lowpass", 3000]
+
+
+@recipe("whack_smash", "A tomato squashed: a wet squish.")
+def _():
+    d = 0.3
+    cut = sweep(2600, 260, d)
+    squelch = env_exp(svf(noise(d, 13), cut, q=2.5, mode="band"), 0.09, attack=0.004)
+    blob = env_exp(osc(sweep(160, 70, d)), 0.07)
+    out = [a + 0.6 * b for a, b in zip(squelch, blob)]
+    return out, ["lowpass", 5000]
+
+
+@recipe("whack_boom", "A bomb going off: a round cartoon boom, not a scary one.")
+def _():
+    d = 0.95
+    cut = [150 + 1400 * math.exp(-i / n(0.12)) for i in range(n(d))]
+    rumble = env_exp(svf(noise(d, 17), cut, q=0.8, mode="low"), 0.22, attack=0.004)
+    thump = env_exp(osc(sweep(95, 38, d)), 0.18, attack=0.003)
+    crackle = env_exp(svf(noise(0.1, 19), 4000, mode="band"), 0.02, attack=0.001)
+    out = [a + 0.8 * b for a, b in zip(rumble, thump)]
+    add(out, crackle, 0, 0.25)
+    return out, ["lowpass", 4500, "reverb", 25, 50, 50]
+
+
+# --- intro --------------------------------------------------------------------------------
+
+
+@recipe("intro_jingle", "The intro video's jingle (its audio track; rendered to WAV by the video script).")
+def _():
+    out = buffer(4.5)
+    slide = osc(sweep(420, 1400, 0.42), "triangle", vibrato=(11, 0.03))
+    add(out, env_adsr(slide, 0.03, 0.1, 0.8, 0.08), 0.3, 0.4)
+    for i, m in enumerate((72, 76, 79, 84)):
+        add(out, marimba(m, 0.5, 0.16), 0.78 + i * 0.12, 0.7)
+    for m in (72, 76, 79, 84, 88):
+        add(out, bell(m, 2.2, 0.8), 1.34, 0.35)
+    add(out, marimba(48, 1.2, 0.35, bright=0.1), 1.34, 0.8)
+    for i, m in enumerate((96, 100, 103, 100, 108)):
+        add(out, bell(m, 0.5, 0.12), 1.5 + i * 0.16, 0.18)
+    return out, ["reverb", 35, 50, 60]
+
+
+def build(name, out_dir, as_wav=False):
+    fn, _ = RECIPES[name]
+    samples, effects = fn()
+    ext = ".wav" if as_wav else ".ogg"
+    target = os.path.join(out_dir, name + ext)
+    with tempfile.TemporaryDirectory() as tmp:
+        raw = os.path.join(tmp, "raw.wav")
+        write_wav(raw, samples)
+        finish(raw, target, effects)
+    return target
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("names", nargs="*", help="sounds to make (default: all but intro_jingle)")
+    ap.add_argument("--out", default=os.path.join(ROOT, "content", "sounds"))
+    ap.add_argument("--wav", action="store_true", help="write WAV instead of OGG")
+    ap.add_argument("--list", action="store_true")
+    args = ap.parse_args()
+    if args.list:
+        for k, (_, use) in RECIPES.items():
+            print("%-22s %s" % (k, use))
+        return
+    names = args.names or [k for k in RECIPES if k != "intro_jingle"]
+    for name in names:
+        if name not in RECIPES:
+            sys.exit("unknown sound: %s (try --list)" % name)
+        path = build(name, args.out, args.wav)
+        st = stats(path)
+        print("%-22s %5ss  peak %6s dB  %s" % (name, st.get("Length s", "?"), st.get("Pk lev dB", "?"), os.path.relpath(path, ROOT)))
+
+
+if __name__ == "__main__":
+    main()
