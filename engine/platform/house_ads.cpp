@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
+#include "engine/platform/house_ad_view.h"
+#include "engine/render/render_system.h"
 
 namespace engine {
 
@@ -17,6 +20,7 @@ struct HouseAdState {
     bool initialized = false;
     bool consentUpdated = false;
     std::function<void(bool)> audioPause;
+    HouseAdLabels labels;
 
     // The next toy in turn, skipping the one whose scene is open: a card promotes
     // another toy than the one being played.
@@ -52,6 +56,10 @@ HouseBanner::HouseBanner(std::shared_ptr<detail::HouseAdState> state, std::strin
 
 bool HouseBanner::testMode() const {
     return state_->requestConfig.testMode;
+}
+
+const HouseAdLabels& HouseBanner::labels() const {
+    return state_->labels;
 }
 
 void HouseBanner::loadAd(const AdRequest&) {
@@ -102,6 +110,10 @@ bool HouseInterstitial::testMode() const {
     return state_->requestConfig.testMode;
 }
 
+const HouseAdLabels& HouseInterstitial::labels() const {
+    return state_->labels;
+}
+
 void HouseInterstitial::show() {
     if (shown_) {
         logError("Interstitial: this ad was already shown; load a new one");
@@ -132,6 +144,10 @@ HouseAds::HouseAds(AdsConfig config, std::vector<HouseAdCard> cards)
 void HouseAds::setCards(std::vector<HouseAdCard> cards) {
     state_->cards = std::move(cards);
     state_->nextCard = 0;
+}
+
+void HouseAds::setLabels(HouseAdLabels labels) {
+    state_->labels = std::move(labels);
 }
 
 void HouseAds::setAudioPauseHook(std::function<void(bool)> hook) {
@@ -220,7 +236,24 @@ HouseAdSystem::HouseAdSystem(World& world) : world_(world) {
 }
 
 HouseAdSystem::~HouseAdSystem() {
+    // The world goes with its time scale; only a hook outside it needs putting back.
     if (current_ && current_->state_->audioPause) current_->state_->audioPause(false);
+}
+
+void HouseAdSystem::pauseAudio(const HouseInterstitial& ad, bool paused) {
+    if (ad.state_->audioPause) {
+        ad.state_->audioPause(paused);
+        return;
+    }
+    AudioSystem* audio = world_.findSystem<AudioSystem>();
+    if (!audio) return;
+    // Audio already paused (window hidden) is left as it was found.
+    if (paused) {
+        audioWasPaused_ = audio->paused();
+        if (!audioWasPaused_) audio->pause();
+    } else if (!audioWasPaused_) {
+        audio->resume();
+    }
 }
 
 void HouseAdSystem::post(std::function<void()> fn) {
@@ -238,17 +271,25 @@ void HouseAdSystem::routinesPhase() {
         fn();
 }
 
+Vector2 HouseAdSystem::screenSize() const {
+    if (auto* r = world_.findSystem<RenderSystem>())
+        return {static_cast<float>(r->screenWidth()), static_cast<float>(r->screenHeight())};
+    return screen_;
+}
+
 Rect HouseAdSystem::bannerRect() const {
     // The standard banner is 320 x 50; across the whole width at that proportion of
     // the screen's short side.
-    float h = std::round(std::min(screen_.x, screen_.y) * 50.0f / 320.0f);
-    return {0, screen_.y - h, screen_.x, h};
+    Vector2 s = screenSize();
+    float h = std::round(std::min(s.x, s.y) * 50.0f / 320.0f);
+    return {0, s.y - h, s.x, h};
 }
 
 Rect HouseAdSystem::closeButtonRect() const {
-    float side = std::max(48.0f, std::round(std::min(screen_.x, screen_.y) * 0.11f));
+    Vector2 s = screenSize();
+    float side = std::max(48.0f, std::round(std::min(s.x, s.y) * 0.13f));
     float margin = std::round(side * 0.4f);
-    return {screen_.x - margin - side, screen_.y - margin - side, side, side};
+    return {s.x - margin - side, s.y - margin - side, side, side};
 }
 
 const HouseBanner* HouseAdSystem::banner() const {
@@ -274,7 +315,7 @@ bool HouseAdSystem::present(std::shared_ptr<HouseInterstitial> ad) {
     elapsed_ = 0;
     savedTimeScale_ = world_.time().timeScale;
     world_.time().timeScale = 0;
-    if (current_->state_->audioPause) current_->state_->audioPause(true);
+    pauseAudio(*current_, true);
     // Fingers down on the game now will never see their release there: end them.
     world_.system<InputSystem>().pendingRaw().focusLost = true;
     ensureView();
@@ -304,7 +345,7 @@ void HouseAdSystem::close(const char* why) {
     std::shared_ptr<HouseInterstitial> ad = std::move(current_);
     current_.reset();
     world_.time().timeScale = savedTimeScale_;
-    if (ad->state_->audioPause) ad->state_->audioPause(false);
+    pauseAudio(*ad, false);
     // Fingers that went down on the card must not arrive in the game half-way.
     world_.system<InputSystem>().pendingRaw().focusLost = true;
     logInfo("Interstitial {} after {:.1f} s", why, elapsed_);
@@ -314,7 +355,17 @@ void HouseAdSystem::close(const char* why) {
 }
 
 void HouseAdSystem::ensureView() {
-    // Drawing is added with the renderer's overlay pass.
+    if (!view_) {
+        GameObject* g = GameObject::create("[HouseAds]");
+        g->addComponent<HouseAdView>();
+        dontDestroyOnLoad(g);
+        view_ = g;
+    }
+    // Drawn last of the overlay pass, over any fade.
+    if (auto* v = view_->getComponent<HouseAdView>()) {
+        v->setWantsOverlay(false);
+        v->setWantsOverlay(true);
+    }
 }
 
 }  // namespace engine

@@ -24,6 +24,12 @@ struct HouseAdCard {
     std::string scene;                // where the toy lives: not promoted while it is open
 };
 
+// Words on the ads' badge; the game sets them in its language.
+struct HouseAdLabels {
+    std::string ad = "Ad";
+    std::string testAd = "Test ad";
+};
+
 namespace detail {
 struct HouseAdState;
 }
@@ -44,6 +50,7 @@ class HouseBanner final : public BannerView, public std::enable_shared_from_this
     bool destroyed() const { return destroyed_; }
     const std::optional<HouseAdCard>& card() const { return card_; }
     bool testMode() const;
+    const HouseAdLabels& labels() const;
 
   private:
     std::shared_ptr<detail::HouseAdState> state_;
@@ -66,6 +73,7 @@ class HouseInterstitial final : public InterstitialAd,
     const HouseAdCard& card() const { return card_; }
     const std::string& unitId() const { return unitId_; }
     bool testMode() const;
+    const HouseAdLabels& labels() const;
 
   private:
     friend class HouseAdSystem;
@@ -81,7 +89,9 @@ class HouseAds final : public AdsService {
 
     // The toys that cards promote, taken in turn.
     void setCards(std::vector<HouseAdCard> cards);
-    // Pauses (true) and resumes (false) the game's audio while a card is up.
+    void setLabels(HouseAdLabels labels);
+    // Pauses (true) and resumes (false) the game's audio while a card is up. Without a
+    // hook the world's AudioSystem is paused, if there is one.
     void setAudioPauseHook(std::function<void(bool paused)> hook);
     bool initialized() const;
 
@@ -123,9 +133,10 @@ class HouseAdSystem final : public System {
     // world, which only happens outside a running game).
     static void post(std::function<void()> fn);
 
-    // Layout in screen pixels, origin at the bottom-left.
+    // Layout in screen pixels, origin at the bottom-left. The screen is the render
+    // system's; the size set here is used only in a world without one.
     void setScreenSize(Vector2 size) { screen_ = size; }
-    Vector2 screenSize() const { return screen_; }
+    Vector2 screenSize() const;
     Rect bannerRect() const;
     Rect closeButtonRect() const;
 
@@ -142,6 +153,7 @@ class HouseAdSystem final : public System {
   private:
     void close(const char* why);
     void ensureView();
+    void pauseAudio(const HouseInterstitial& ad, bool paused);
 
     World& world_;
     Vector2 screen_{1080, 1920};
@@ -149,6 +161,7 @@ class HouseAdSystem final : public System {
     std::shared_ptr<HouseInterstitial> current_;
     float elapsed_ = 0;
     float savedTimeScale_ = 1;
+    bool audioWasPaused_ = false;
     std::deque<std::function<void()>> posted_;
     Ref<GameObject> view_;
 };
