@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "engine/core/routine_hooks.h"
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
 
@@ -59,7 +60,10 @@ void GameObject::updateActiveInHierarchy(bool parentActive) {
         } else {
             for (std::size_t i = 0; i < components_.size(); ++i) {
                 Component* c = components_[i].get();
-                if (c->active_) w.deactivate(c, true);
+                if (c->active_)
+                    w.deactivate(c, true);
+                else if (c->routines_ && detail::routineHooks().objectInactive)
+                    detail::routineHooks().objectInactive(c);  // a disabled one's routines end too
             }
         }
     }
