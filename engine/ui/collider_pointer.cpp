@@ -1,0 +1,5 @@
+#include "engine/ui/collider_pointer.h"
+
+namespace engine {
+void runColliderPointerSteps(World&) {}
+}  // namespace engine
