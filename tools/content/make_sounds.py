@@ -205,10 +205,14 @@ def _():
     for i, m in enumerate((72, 76, 79, 84)):
         add(out, marimba(m, 0.5, 0.16), 0.78 + i * 0.12, 0.7)
     for m in (72, 76, 79, 84, 88):
-        add(out, bell(m, 2.2, 0.8), 1.34, 0.35)
+        add(out, bell(m, 3.1, 0.7), 1.34, 0.35)
     add(out, marimba(48, 1.2, 0.35, bright=0.1), 1.34, 0.8)
-    for i, m in enumerate((96, 100, 103, 100, 108)):
+    for i, m in enumerate((91, 96, 100, 96, 103)):
         add(out, bell(m, 0.5, 0.12), 1.5 + i * 0.16, 0.18)
+    # The chord dies away with the last frame of the video.
+    F = n(0.9)
+    for i in range(F):
+        out[len(out) - F + i] *= 0.5 * (1 + math.cos(math.pi * i / F))
     return out, ["reverb", 35, 50, 60]
 
 

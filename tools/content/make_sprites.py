@@ -135,21 +135,43 @@ def make_logo(out):
     save(out, "brand/tapland_logo.svg", s, "The Tapland wordmark: curtain logo, intro video, intro scene under the video.")
 
 
-def make_intro_background(out, size=(1920, 1080), name="brand/intro_background.svg", use=None):
-    W, H = size
-    s = Svg(W, H)
-    cx, cy = W / 2, H * 0.45
-    s.add(rect(0, 0, W, H, fill=s.radial(cx, cy, max(W, H) * 0.75, [(0, WHITE), (0.35, lighter(YELLOW, 0.4)), (1, ORANGE)]), stroke=None))
-    R = max(W, H) * 1.2
+INTRO = dict(W=1920, H=1080, cx=960, cy=486, rays=12, ray_half_deg=7.5)
+
+
+def _intro_sky(s):
+    W, H, cx, cy = INTRO["W"], INTRO["H"], INTRO["cx"], INTRO["cy"]
+    return [
+        rect(0, 0, W, H, fill=s.radial(cx, cy, 1440, [(0, WHITE), (0.35, lighter(YELLOW, 0.4)), (1, ORANGE)]), stroke=None),
+        rect(0, 0, W, H, fill=s.radial(cx, cy, 540, [(0, WHITE, 0.7), (1, WHITE, 0)]), stroke=None),
+    ]
+
+
+def _intro_rays(cx, cy, R):
     rays = []
-    n = 12  # twelve light rays: the video turns them by one ray period (30 degrees)
+    n, h = INTRO["rays"], INTRO["ray_half_deg"]
     for i in range(n):
-        a0 = math.radians(i * 360 / n - 7.5)
-        a1 = math.radians(i * 360 / n + 7.5)
+        a0 = math.radians(i * 360 / n - h)
+        a1 = math.radians(i * 360 / n + h)
         rays.append(poly_d([(cx, cy), (cx + R * math.cos(a0), cy + R * math.sin(a0)), (cx + R * math.cos(a1), cy + R * math.sin(a1))]))
-    s.add(g([path(d, fill=WHITE, stroke=None) for d in rays], opacity=0.35))
-    s.add(rect(0, 0, W, H, fill=s.radial(cx, cy, min(W, H) * 0.5, [(0, WHITE, 0.7), (1, WHITE, 0)]), stroke=None))
-    save(out, name, s, use or "Bright sunburst behind the logo in the intro video and the intro scene; twelve rays, centre at 45% height.")
+    return g([path(d, fill=WHITE, stroke=None) for d in rays], opacity=0.35)
+
+
+def make_intro_background(out):
+    W, H, cx, cy = INTRO["W"], INTRO["H"], INTRO["cx"], INTRO["cy"]
+    s = Svg(W, H)
+    s.add(_intro_sky(s))
+    s.add(_intro_rays(cx, cy, 2400))
+    save(out, "brand/intro_background.svg", s, "Intro scene background under the video: the video's last frame without the logo (sunburst centred at 45% height).")
+
+    s = Svg(W, H)
+    s.add(_intro_sky(s))
+    save(out, "brand/intro_sky.svg", s, "Intro video layer: the sky glow without rays.")
+
+    # Square so that it can turn about its centre and still cover the frame.
+    S = 2400
+    s = Svg(S, S)
+    s.add(_intro_rays(S / 2, S / 2, S / 2 * 1.05))
+    save(out, "brand/intro_rays.svg", s, "Intro video layer: twelve light rays, turned about the centre by the video.")
 
 
 def make_curtain(out):
