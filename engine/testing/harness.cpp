@@ -1,5 +1,6 @@
 #include "engine/testing/harness.h"
 
+#include "engine/audio/audio_system.h"
 #include "engine/core/random.h"
 
 namespace engine::testing {
@@ -14,6 +15,8 @@ Harness::Harness(HarnessOptions options) {
     world_->setClock(std::move(clock));
     Random::seed(options.seed);
     world_->system<InputSystem>();
+    // Sound renders into the loopback device frame by frame, in step with the clock.
+    world_->system<AudioSystem>().configure(AudioConfig::loopback());
 }
 
 Harness::~Harness() {

@@ -1,0 +1,91 @@
+#pragma once
+// Audio clips: decoded sound data, loaded once and shared by name. Short clips are
+// decoded whole into memory; long ones (music) keep only their file and are decoded in
+// chunks while they play (see PcmStream).
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// A source of interleaved 16-bit PCM that is pulled while it plays: a long clip being
+// decoded from its file, or a video's sound track. Used from the main thread only.
+class PcmStream {
+  public:
+    virtual ~PcmStream() = default;
+    virtual int channels() const = 0;
+    virtual int frequency() const = 0;
+    // Reads up to `frames` frames; returns how many were read. Fewer than asked (even
+    // none) while finished() is false means "not yet", not "the end".
+    virtual long read(std::int16_t* out, long frames) = 0;
+    // No more data will ever come (until a seek).
+    virtual bool finished() const = 0;
+    // Moves to a frame; false when the stream cannot seek.
+    virtual bool seek(long /*frame*/) { return false; }
+};
+
+class AudioClip {
+  public:
+    // Clips at least this long are streamed from their file rather than decoded whole.
+    static constexpr double kStreamSeconds = 10.0;
+
+    // Loads a sound file (OGG or WAV, anything libsndfile reads). Cached by path: a
+    // second load returns the same clip. A missing or undecodable file logs an error
+    // naming it and returns null.
+    static std::shared_ptr<AudioClip> loadFile(const std::filesystem::path& path);
+    // "clip:name" assets: a file named name.ogg or name.wav anywhere under
+    // content/sounds/ or content/music/ ("ui/click" names a sub-folder too).
+    static std::shared_ptr<AudioClip> loadNamed(const std::string& name);
+    // Resources by path under content/resources/: "MultilangSounds/ENG/hello" finds
+    // MultilangSounds/ENG/hello.ogg (or .wav).
+    static std::shared_ptr<AudioClip> loadResource(const std::string& resourcePath);
+    // A clip made in code from interleaved samples (tests, generated tones).
+    static std::shared_ptr<AudioClip> fromSamples(std::string name, std::vector<std::int16_t> pcm,
+                                                  int channels, int frequency);
+
+    // The folder that holds content/ (sounds/, music/, resources/). Defaults to the
+    // source tree's content folder.
+    static void setContentRoot(std::filesystem::path root);
+    static const std::filesystem::path& contentRoot();
+    // Forgets every cached clip (playing ones stay alive while they play).
+    static void clearCache();
+
+    const std::string& name() const { return name_; }
+    // Length in seconds.
+    float length() const { return static_cast<float>(static_cast<double>(frames_) / frequency_); }
+    double lengthSeconds() const { return static_cast<double>(frames_) / frequency_; }
+    // Sample frames (one sample per channel each).
+    long samples() const { return frames_; }
+    int channels() const { return channels_; }
+    int frequency() const { return frequency_; }
+    bool streaming() const { return streaming_; }
+    const std::filesystem::path& path() const { return path_; }
+    // Interleaved samples of a clip held in memory (empty for streamed clips).
+    const std::vector<std::int16_t>& pcm() const { return pcm_; }
+    // For a streamed clip, a new decoder of its file positioned at the start; null for
+    // in-memory clips, or (logged) when the file can no longer be opened.
+    std::unique_ptr<PcmStream> openStream() const;
+    // Process-unique identity (device buffers are keyed by it, never by address).
+    std::uint64_t id() const { return id_; }
+
+    AudioClip(const AudioClip&) = delete;
+    AudioClip& operator=(const AudioClip&) = delete;
+
+  private:
+    AudioClip();
+    static std::shared_ptr<AudioClip> decodeFile(const std::filesystem::path& path,
+                                                 const std::string& name);
+
+    std::string name_;
+    std::filesystem::path path_;
+    long frames_ = 0;
+    int channels_ = 1;
+    int frequency_ = 44100;
+    bool streaming_ = false;
+    std::vector<std::int16_t> pcm_;
+    std::uint64_t id_ = 0;
+};
+
+}  // namespace engine
