@@ -411,20 +411,36 @@ def make_props(out):
 
     # Drawn white (with a lighter rim) so the code's red tint gives the colour.
     s = Svg(1400, 1000)
-    main = blob_points(700, 500, 360, 18, 0.28, seed=7, sx=1.25, sy=1.0)
-    s.add(path(smooth_d(main), fill="#d9d9d9", stroke=None))
-    inner = blob_points(690, 485, 250, 14, 0.22, seed=9, sx=1.25)
-    s.add(path(smooth_d(inner), fill=WHITE, stroke=None))
     rnd = random.Random(21)
-    for i in range(16):
-        a = rnd.uniform(0, 2 * math.pi)
-        dist = rnd.uniform(470, 600)
-        x, y = 700 + dist * math.cos(a) * 1.18, 500 + dist * math.sin(a) * 0.78
-        r = rnd.uniform(16, 42)
+
+    def splat(cx, cy, r, lobes, seed, sx=1.2):
+        """A blob of round lobes: three points on each lobe's rim, one in each valley."""
+        rr = random.Random(seed)
+        step = 2 * math.pi / lobes
+        pts = []
+        for j in range(lobes):
+            a = j * step + rr.uniform(-0.1, 0.1)
+            k = 1.05 + rr.uniform(0.0, 0.25)
+            for da, kk in ((-0.28, 0.93), (0.0, 1.0), (0.28, 0.93)):
+                pts.append((cx + r * k * kk * math.cos(a + da * step) * sx, cy + r * k * kk * math.sin(a + da * step)))
+            v = a + 0.5 * step
+            pts.append((cx + r * 0.82 * math.cos(v) * sx, cy + r * 0.82 * math.sin(v)))
+        return smooth_d(pts)
+
+    s.add(path(splat(700, 470, 330, 11, 7), fill="#d9d9d9", stroke=None))
+    s.add(path(splat(690, 455, 230, 9, 9), fill=WHITE, stroke=None))
+    for x, l in ((560, 170), (700, 250), (850, 140)):
+        s.add(rect(x - 24, 640, 48, l, 24, fill="#d9d9d9", stroke=None))
+        s.add(circle(x, 640 + l, 32, fill="#d9d9d9", stroke=None))
+    for i in range(14):
+        a = 2 * math.pi * i / 14 + rnd.uniform(-0.15, 0.15)
+        dist = rnd.uniform(480, 560)
+        x = 700 + dist * math.cos(a) * 1.15
+        y = 470 + dist * math.sin(a) * 0.8
+        r = rnd.uniform(16, 36)
+        x = min(max(x, r + 4), 1400 - r - 4)
+        y = min(max(y, r + 4), 1000 - r - 4)
         s.add(circle(x, y, r, fill="#d9d9d9", stroke=None))
-    for x, l in ((520, 180), (640, 260), (860, 150)):
-        s.add(rect(x - 22, 700, 44, l, 22, fill="#d9d9d9", stroke=None))
-        s.add(circle(x, 700 + l, 30, fill="#d9d9d9", stroke=None))
     save(out, WH + "/whack_tomato_splash.svg", s, "Tomato splash over the scene; drawn white, tinted red (252, 28, 59) and faded by the code.")
 
     s = Svg(360, 150)
