@@ -7,6 +7,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/routine_hooks.h"
+#include "engine/data/registry.h"
 
 namespace engine {
 
@@ -553,14 +554,26 @@ bool Component::isRoutineRunning(std::string_view name) const {
     return routines_ && routines_->scheduler && routines_->scheduler->running(*routines_, name);
 }
 
+namespace {
+// The registered void() method of the component's type (or a base) called `name`, bound
+// to the component; empty (and logged) when there is none.
+std::function<void()> registeredMethod(Component* c, std::string_view name, const char* op) {
+    const MethodInfo* m = c->type() ? findMethod(*c->type(), name) : nullptr;
+    if (!m) {
+        logError("{}(\"{}\"): {} has no registered method \"{}\"", op, name, ownerName(c), name);
+        return {};
+    }
+    if (m->arg != MethodArg::None) {
+        logError("{}(\"{}\"): method \"{}\" of {} takes an argument ({})", op, name, name,
+                 ownerName(c), toString(m->arg));
+        return {};
+    }
+    return [c, m] { m->call(*c, SceneArgument{}); };
+}
+}  // namespace
+
 void Component::invoke(std::string_view name, float seconds) {
-    // TODO(registry): look up the void() method registered under `name` for type() once
-    // engine/data/registry.h offers a method lookup, and schedule it as below.
-    logError(
-        "invoke(\"{}\") on {}: calling a method by name needs the component registry's method "
-        "lookup, which is not available yet; pass the function to call",
-        name, ownerName(this));
-    (void)seconds;
+    if (auto fn = registeredMethod(this, name, "invoke")) invoke(name, seconds, std::move(fn));
 }
 
 void Component::invoke(std::string_view name, float seconds, std::function<void()> fn) {
@@ -569,13 +582,15 @@ void Component::invoke(std::string_view name, float seconds, std::function<void(
 }
 
 void Component::invokeRepeating(std::string_view name, float seconds, float interval) {
-    // TODO(registry): as invoke(name, seconds) above.
-    logError(
-        "invokeRepeating(\"{}\") on {}: calling a method by name needs the component "
-        "registry's method lookup, which is not available yet",
-        name, ownerName(this));
-    (void)seconds;
-    (void)interval;
+    if (!(interval > 0)) {
+        logError("invokeRepeating(\"{}\") on {}: the interval must be above 0 (got {})", name,
+                 ownerName(this), interval);
+        return;
+    }
+    auto fn = registeredMethod(this, name, "invokeRepeating");
+    if (!fn) return;
+    RoutineState& s = Scheduler::stateOf(this, routines_);
+    s.scheduler->invoke(this, s, name, seconds, interval, std::move(fn));
 }
 
 void Component::cancelInvoke(std::string_view name) {
