@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/audio/audio_system.h"
 #include "engine/input/input.h"
 #include "engine/platform/house_ads.h"
 #include "engine/testing/harness.h"
@@ -78,6 +79,22 @@ TEST_F(HouseAdsTest, InterstitialBlocksGameTimeUntilClosedAndRaisesTheClosedNoti
     h.step(1);
     EXPECT_FLOAT_EQ(Time::time(), gameTime + 0.125f);
     EXPECT_TRUE(h.log().contains("Interstitial closed"));
+}
+
+TEST_F(HouseAdsTest, WithoutAHookTheWorldsAudioIsPausedAndLeftAsFound) {
+    auto& audio = h.world().system<AudioSystem>();
+    audio.configure(AudioConfig::muted());
+    auto first = load();
+    auto second = load();
+    first->show();
+    EXPECT_TRUE(audio.paused());
+    h.step(20);
+    EXPECT_FALSE(audio.paused());
+
+    audio.pause();  // the window was hidden before the ad came up
+    second->show();
+    h.step(20);
+    EXPECT_TRUE(audio.paused());
 }
 
 TEST_F(HouseAdsTest, ClosesByItselfAfterFiveSeconds) {
