@@ -144,11 +144,15 @@ std::string Sprite::contentRoot() {
     return rootDir();
 }
 
-std::shared_ptr<Sprite> Sprite::load(const std::string& name) {
+std::shared_ptr<Sprite> Sprite::load(const std::string& name, bool logMissing) {
     if (name.empty()) {
-        logError("Sprite: empty sprite name");
+        if (logMissing) logError("Sprite: empty sprite name");
         return nullptr;
     }
+    static std::unordered_map<std::string, std::weak_ptr<Sprite>> loaded;
+    std::string cacheKey = rootDir() + "|" + name;
+    if (auto it = loaded.find(cacheKey); it != loaded.end())
+        if (auto live = it->second.lock()) return live;
     fs::path base = fs::path(rootDir()) / "sprites";
     std::string path;
     if (name.find('/') != std::string::npos) {
@@ -165,10 +169,12 @@ std::shared_ptr<Sprite> Sprite::load(const std::string& name) {
         if (auto it = idx.byStem.find(name); it != idx.byStem.end()) path = it->second;
     }
     if (path.empty()) {
-        logError("Sprite '{}' not found under {}", name, base.string());
+        if (logMissing) logError("Sprite '{}' not found under {}", name, base.string());
         return nullptr;
     }
-    return fromFile(path, name);
+    auto sprite = fromFile(path, name);
+    if (sprite) loaded[cacheKey] = sprite;
+    return sprite;
 }
 
 std::shared_ptr<Sprite> Sprite::fromFile(const std::string& path, std::string name) {

@@ -22,8 +22,9 @@ class Sprite {
     Sprite& operator=(const Sprite&) = delete;
 
     // "star" finds content/sprites/**/star.svg (or .png); "demo/star" is a path under
-    // content/sprites. A missing or broken file is logged and gives null.
-    static std::shared_ptr<Sprite> load(const std::string& name);
+    // content/sprites. A missing or broken file gives null, logged unless logMissing is
+    // false (a broken file is always logged). Loaded sprites are shared while in use.
+    static std::shared_ptr<Sprite> load(const std::string& name, bool logMissing = true);
     static std::shared_ptr<Sprite> fromFile(const std::string& path, std::string name = {});
     static std::shared_ptr<Sprite> fromSvgText(std::string name, std::string svg);
     // RGBA8 pixels, rows top to bottom.

@@ -1,0 +1,305 @@
+// Sprites, the texture cache, the render queue and the line mesh.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/game_object.h"
+#include "engine/render/camera.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/render_queue.h"
+#include "engine/render/render_system.h"
+#include "engine/render/sorting_layers.h"
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/text.h"
+#include "engine/render/texture_cache.h"
+#include "engine/testing/harness_world.h"
+
+using namespace engine;
+using engine::testing::Harness;
+using engine::testing::HeadlessScreen;
+
+namespace {
+
+TEST(SvgSize, FromWidthHeightOrViewBox) {
+    struct Case {
+        const char* svg;
+        bool ok;
+        int w, h;
+    } cases[] = {
+        {R"(<svg width="120" height="80"/>)", true, 120, 80},
+        {R"(<svg width="120px" height="80px" viewBox="0 0 10 10"/>)", true, 120, 80},
+        {R"(<svg viewBox="0 0 300 150"/>)", true, 300, 150},
+        {R"(<svg viewBox="0,0,300,150" width="600"/>)", true, 600, 300},
+        {R"(<svg width="72pt" height="36pt"/>)", true, 96, 48},
+        {R"(<svg width="50%" height="50%"/>)", false, 0, 0},
+        {R"(<svg/>)", false, 0, 0},
+        {R"(<notsvg width="1" height="1"/>)", false, 0, 0},
+        {R"(<svg width="10" height="10">)", false, 0, 0},  // not well formed
+    };
+    for (const Case& c : cases) {
+        int w = 0, h = 0;
+        std::string err;
+        EXPECT_EQ(svgIntrinsicSize(c.svg, w, h, &err), c.ok) << c.svg;
+        if (c.ok) {
+            EXPECT_EQ(w, c.w) << c.svg;
+            EXPECT_EQ(h, c.h) << c.svg;
+        } else {
+            EXPECT_FALSE(err.empty());
+        }
+    }
+}
+
+class SpriteFiles : public ::testing::Test {
+  protected:
+    std::filesystem::path root;
+    std::string saved;
+    void SetUp() override {
+        saved = Sprite::contentRoot();
+        root = std::filesystem::temp_directory_path() /
+               ("tapland-sprites-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(root / "sprites/sub");
+        std::ofstream(root / "sprites/sub/ball.svg")
+            << R"(<svg xmlns="http://www.w3.org/2000/svg" width="50" height="20"><circle cx="10" cy="10" r="10"/></svg>)";
+        std::ofstream(root / "sprites/broken.svg") << "<svg width=";
+        Sprite::setContentRoot(root.string());
+    }
+    void TearDown() override {
+        Sprite::setContentRoot(saved);
+        std::filesystem::remove_all(root);
+    }
+};
+
+TEST_F(SpriteFiles, LoadsByNameOrPathAndSharesLoadedSprites) {
+    Harness h;
+    auto a = Sprite::load("ball");
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->pixelWidth(), 50);
+    EXPECT_EQ(a->pixelHeight(), 20);
+    EXPECT_EQ(a->size(), Vector2(0.5f, 0.2f));
+    EXPECT_TRUE(a->isVector());
+    EXPECT_EQ(Sprite::load("sub/ball"), Sprite::load("sub/ball"));
+    EXPECT_EQ(Sprite::load("ball"), a);
+}
+
+TEST_F(SpriteFiles, MissingAndBrokenFilesAreLoggedByName) {
+    Harness h;
+    EXPECT_EQ(Sprite::load("nothing-here"), nullptr);
+    EXPECT_TRUE(h.log().contains("Sprite 'nothing-here' not found"));
+    EXPECT_EQ(Sprite::load("broken"), nullptr);
+    bool named = false;
+    for (const auto& e : h.log().errors())
+        named = named || e.find("broken.svg") != std::string::npos;
+    EXPECT_TRUE(named);
+    h.log().clear();
+    EXPECT_EQ(Sprite::load("nothing-here", false), nullptr);
+    EXPECT_TRUE(h.log().errors().empty());
+}
+
+TEST(TextureCacheTest, SvgIsRasterisedAtTheDrawnSizeAndAgainWhenTheScaleChanges) {
+    Harness h;
+    HeadlessScreen screen(h, 400, 200);
+    GameObject* c = GameObject::create("Main Camera");
+    c->transform()->setPosition({0, 0, -10});
+    auto* cam = c->addComponent<Camera>();
+    cam->orthographicSize = 1;  // 100 pixels per unit
+    auto sprite = Sprite::fromSvgText(
+        "disc", R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">
+        <circle cx="50" cy="50" r="50" fill="#ffa658"/></svg>)");
+    auto* r = GameObject::create("disc")->addComponent<SpriteRenderer>();
+    r->sprite = sprite;
+    TextureCache& cache = *RenderSystem::of(h.world()).textures();
+
+    h.step(3);
+    EXPECT_EQ(cache.stats().rasterisations, 1);
+    Texture t = cache.get(*sprite, 100, 100);
+    EXPECT_EQ(t.width, 100);
+
+    // Drawn at a quarter of the size: a smaller texture.
+    cam->orthographicSize = 4;
+    h.step(1);
+    EXPECT_EQ(cache.stats().rasterisations, 2);
+    EXPECT_EQ(cache.get(*sprite, 25, 25).width, 25);
+
+    // A little smaller again reuses the texture (up to two buckets larger).
+    cam->orthographicSize = 5;
+    h.step(1);
+    EXPECT_EQ(cache.stats().rasterisations, 2);
+
+    // Zoomed in beyond the art's size: rasterised larger, never stretched up.
+    cam->orthographicSize = 0.5f;
+    h.step(1);
+    EXPECT_EQ(cache.stats().rasterisations, 3);
+    EXPECT_GE(cache.get(*sprite, 200, 200).width, 200);
+}
+
+TEST(TextureCacheTest, BucketsStepBySquareRootOfTwo) {
+    auto s = Sprite::fromSvgText("s", R"(<svg width="100" height="50"/>)");
+    EXPECT_EQ(TextureCache::bucketFor(*s, 100, 50), 0);
+    EXPECT_EQ(TextureCache::bucketFor(*s, 101, 50), 1);
+    EXPECT_EQ(TextureCache::bucketFor(*s, 141, 50), 1);
+    EXPECT_EQ(TextureCache::bucketFor(*s, 142, 50), 2);
+    EXPECT_EQ(TextureCache::bucketFor(*s, 50, 25), -2);
+    EXPECT_EQ(TextureCache::bucketFor(*s, 10, 60), 1);  // the larger axis decides
+    auto png = Sprite::fromPixels("p", 1, 1, {1, 2, 3, 4});
+    EXPECT_EQ(TextureCache::bucketFor(*png, 1000, 1000), 0);
+}
+
+TEST(RenderQueueTest, SortsByLayerOrderDepthThenSubmission) {
+    RenderQueue q;
+    q.reset(RenderQueue::Space::World);
+    Vector3 c[4] = {};
+    struct Item {
+        int layer, order;
+        float depth;
+    } items[] = {
+        {1, 0, 0}, {0, 5, 0}, {0, -3, 0}, {1, 0, 10}, {1, 0, 0}, {0, 5, -2},
+    };
+    for (const Item& i : items)
+        q.addSprite(nullptr, c, Color::white(), i.layer, i.order, i.depth);
+    q.sort();
+    std::vector<std::uint32_t> expect = {2, 1, 5, 3, 0, 4};
+    EXPECT_EQ(q.order(), expect);
+}
+
+TEST(RenderQueueTest, ClipsNestAsIntersections) {
+    RenderQueue q;
+    q.reset(RenderQueue::Space::Screen);
+    RenderVertex v[4];
+    q.pushClip({0, 0, 100, 100});
+    q.pushClip({50, 50, 100, 100});
+    q.addQuad(nullptr, {}, v, 0, 0, 0);
+    q.popClip();
+    q.addQuad(nullptr, {}, v, 0, 0, 0);
+    q.popClip();
+    q.addQuad(nullptr, {}, v, 0, 0, 0);
+    ASSERT_EQ(q.items().size(), 3u);
+    EXPECT_EQ(q.clips()[static_cast<std::size_t>(q.items()[0].clip)], (Rect{50, 50, 50, 50}));
+    EXPECT_EQ(q.clips()[static_cast<std::size_t>(q.items()[1].clip)], (Rect{0, 0, 100, 100}));
+    EXPECT_EQ(q.items()[2].clip, -1);
+}
+
+TEST(SortingLayersTest, UnknownLayerIsLoggedOnceAndSortsFirst) {
+    Harness h;
+    SortingLayers::set({"Default", "FrontUI"});
+    EXPECT_EQ(SortingLayers::indexOf("FrontUI"), 1);
+    EXPECT_EQ(SortingLayers::indexOf("Nope"), 0);
+    EXPECT_EQ(SortingLayers::indexOf("Nope"), 0);
+    EXPECT_EQ(h.log().count("Unknown sorting layer 'Nope'"), 1);
+    auto* r = GameObject::create("r")->addComponent<SpriteRenderer>();
+    r->sortingLayerName = "FrontUI";
+    EXPECT_EQ(r->sortingLayerIndex(), 1);
+    SortingLayers::set({"FrontUI", "Default"});
+    EXPECT_EQ(r->sortingLayerIndex(), 0);
+    SortingLayers::set({});
+    EXPECT_EQ(SortingLayers::names(), std::vector<std::string>{"Default"});
+}
+
+TEST(LineRendererTest, StripHasTheWidthAndMitredJoins) {
+    Harness h;
+    auto* line = GameObject::create("l")->addComponent<LineRenderer>();
+    line->points = {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}};
+    line->setWidth(0.5f);
+    std::vector<RenderVertex> v;
+    std::vector<std::uint32_t> idx;
+    line->buildMesh(v, idx);
+    ASSERT_EQ(v.size(), 6u);
+    EXPECT_EQ(idx.size(), 12u);
+    EXPECT_NEAR(glm::distance(v[0].position, v[1].position), 0.5f, 1e-5);
+    // The right-angle join: the mitre reaches sqrt(2) * half width from the corner.
+    EXPECT_NEAR(glm::distance(v[2].position, Vector3(2, 0, 0)), 0.25f * std::sqrt(2.0f), 1e-5);
+    // Local points follow the transform.
+    line->useWorldSpace = false;
+    line->transform()->setPosition({10, 0, 0});
+    line->buildMesh(v, idx);
+    EXPECT_NEAR(v[0].position.x, 10, 1e-5);
+    line->loop = true;
+    line->buildMesh(v, idx);
+    EXPECT_EQ(idx.size(), 18u);
+    line->points.resize(1);
+    line->buildMesh(v, idx);
+    EXPECT_TRUE(idx.empty());
+}
+
+TEST(TextTest, FontsAreFoundAndSpanishLettersHaveWidth) {
+    EXPECT_FALSE(Fonts::defaultFontFile().empty());
+    EXPECT_NE(Fonts::defaultFontFile().find("ComicNeue-Bold"), std::string::npos);
+    TextStyle st;
+    st.pixelSize = 40;
+    int w1, h1, w2, h2;
+    ASSERT_TRUE(TextRasteriser::measure("nino", st, w1, h1));
+    ASSERT_TRUE(TextRasteriser::measure("niño\n¡Sí!", st, w2, h2));
+    EXPECT_NEAR(w2, w1, w1 / 4);
+    EXPECT_GT(h2, h1 * 3 / 2);  // two lines
+    st.wrapWidth = w1 + 2;
+    int w3, h3;
+    ASSERT_TRUE(TextRasteriser::measure("nino nino nino", st, w3, h3));
+    EXPECT_LE(w3, st.wrapWidth);
+    EXPECT_GT(h3, h1 * 5 / 2);  // wrapped onto three lines
+}
+
+TEST(RenderSystemTest, WithoutATargetNothingIsDrawnAndScreenshotsFail) {
+    Harness h;
+    auto& rs = RenderSystem::of(h.world());
+    EXPECT_EQ(Screen::width(), 1920);
+    EXPECT_EQ(Screen::height(), 1080);
+    bool result = true;
+    rs.requestScreenshot("/nonexistent/x.png", [&](bool ok) { result = ok; });
+    h.step(1);
+    EXPECT_FALSE(result);
+    EXPECT_TRUE(h.log().contains("No screen to take the screenshot"));
+}
+
+TEST(RenderSystemTest, ScreenshotIsAPngOfTheFrame) {
+    Harness h;
+    HeadlessScreen screen(h, 64, 32);
+    GameObject* c = GameObject::create("Main Camera");
+    c->addComponent<Camera>()->backgroundColor = {1, 0, 0, 1};
+    std::string path = (std::filesystem::temp_directory_path() / "tapland-shot.png").string();
+    bool result = false;
+    RenderSystem::of(h.world()).requestScreenshot(path, [&](bool ok) { result = ok; });
+    h.step(1);
+    EXPECT_TRUE(result);
+    SDL_Surface* s = IMG_Load(path.c_str());
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->w, 64);
+    EXPECT_EQ(s->h, 32);
+    SDL_FreeSurface(s);
+    std::filesystem::remove(path);
+}
+
+TEST(RenderSystemTest, CullingMaskAndDisabledRenderersAreSkipped) {
+    Harness h;
+    HeadlessScreen screen(h, 100, 100);
+    GameObject* c = GameObject::create("Main Camera");
+    c->transform()->setPosition({0, 0, -10});
+    auto* cam = c->addComponent<Camera>();
+    auto sprite = Sprite::white();
+    auto add = [&](int layer) {
+        GameObject* g = GameObject::create("s");
+        g->setLayer(layer);
+        auto* r = g->addComponent<SpriteRenderer>();
+        r->sprite = sprite;
+        return r;
+    };
+    add(0);
+    add(5);
+    auto* off = add(0);
+    off->setEnabled(false);
+    auto* hidden = add(0);
+    hidden->visible = false;
+    RenderQueue q;
+    h.step(1);
+    RenderSystem::of(h.world()).buildCameraQueue(*cam, q);
+    EXPECT_EQ(q.size(), 2u);
+    cam->cullingMask = ~(1 << 5);
+    RenderSystem::of(h.world()).buildCameraQueue(*cam, q);
+    EXPECT_EQ(q.size(), 1u);
+}
+
+}  // namespace
