@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "engine/core/log.h"
+#include "engine/data/content.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -21,8 +22,9 @@ std::atomic<std::uint64_t> gNextClipId{1};
 struct ClipCache {
     std::mutex mutex;
     std::unordered_map<std::string, std::shared_ptr<AudioClip>> byPath;
-    fs::path contentRoot = fs::path(TAPLAND_SOURCE_DIR) / "content";
-    // "clip:" names -> files, built on first lookup.
+    // "clip:" names -> files, built on first lookup and again when the content folder
+    // changes.
+    fs::path indexedRoot;
     bool indexed = false;
     std::unordered_map<std::string, fs::path> named;
 };
@@ -125,8 +127,9 @@ class FileStream final : public PcmStream {
 void buildIndex(ClipCache& c) {
     c.named.clear();
     c.indexed = true;
+    c.indexedRoot = contentDir();
     for (const char* folder : {"sounds", "music"}) {
-        fs::path base = c.contentRoot / folder;
+        fs::path base = c.indexedRoot / folder;
         std::error_code ec;
         if (!fs::is_directory(base, ec)) continue;
         for (auto it = fs::recursive_directory_iterator(base, ec);
@@ -151,17 +154,6 @@ void buildIndex(ClipCache& c) {
 }  // namespace
 
 AudioClip::AudioClip() : id_(gNextClipId++) {}
-
-void AudioClip::setContentRoot(fs::path root) {
-    auto& c = cache();
-    std::lock_guard lock(c.mutex);
-    c.contentRoot = std::move(root);
-    c.indexed = false;
-}
-
-const fs::path& AudioClip::contentRoot() {
-    return cache().contentRoot;
-}
 
 void AudioClip::clearCache() {
     auto& c = cache();
@@ -225,24 +217,25 @@ std::shared_ptr<AudioClip> AudioClip::loadFile(const fs::path& path) {
     return it->second;
 }
 
-std::shared_ptr<AudioClip> AudioClip::loadNamed(const std::string& name) {
+std::shared_ptr<AudioClip> AudioClip::loadNamed(const std::string& name, bool logMissing) {
     auto& c = cache();
     fs::path found;
     {
         std::lock_guard lock(c.mutex);
-        if (!c.indexed) buildIndex(c);
+        if (!c.indexed || c.indexedRoot != contentDir()) buildIndex(c);
         if (auto it = c.named.find(name); it != c.named.end()) found = it->second;
     }
     if (found.empty()) {
-        logError("Audio clip clip:{} not found under {}/sounds or {}/music", name,
-                 c.contentRoot.string(), c.contentRoot.string());
+        if (logMissing)
+            logError("Audio clip clip:{} not found under {}/sounds or {}/music", name,
+                     contentDir().string(), contentDir().string());
         return nullptr;
     }
     return loadFile(found);
 }
 
 std::shared_ptr<AudioClip> AudioClip::loadResource(const std::string& resourcePath) {
-    fs::path base = contentRoot() / "resources" / resourcePath;
+    fs::path base = contentDir() / "resources" / resourcePath;
     std::error_code ec;
     if (base.has_extension() && fs::is_regular_file(base, ec)) return loadFile(base);
     for (const char* ext : {".ogg", ".wav"}) {

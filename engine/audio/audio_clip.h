@@ -36,8 +36,9 @@ class AudioClip {
     // naming it and returns null.
     static std::shared_ptr<AudioClip> loadFile(const std::filesystem::path& path);
     // "clip:name" assets: a file named name.ogg or name.wav anywhere under
-    // content/sounds/ or content/music/ ("ui/click" names a sub-folder too).
-    static std::shared_ptr<AudioClip> loadNamed(const std::string& name);
+    // content/sounds/ or content/music/ ("ui/click" names a sub-folder too). A broken
+    // file is always logged; a missing one unless logMissing is false.
+    static std::shared_ptr<AudioClip> loadNamed(const std::string& name, bool logMissing = true);
     // Resources by path under content/resources/: "MultilangSounds/ENG/hello" finds
     // MultilangSounds/ENG/hello.ogg (or .wav).
     static std::shared_ptr<AudioClip> loadResource(const std::string& resourcePath);
@@ -45,10 +46,7 @@ class AudioClip {
     static std::shared_ptr<AudioClip> fromSamples(std::string name, std::vector<std::int16_t> pcm,
                                                   int channels, int frequency);
 
-    // The folder that holds content/ (sounds/, music/, resources/). Defaults to the
-    // source tree's content folder.
-    static void setContentRoot(std::filesystem::path root);
-    static const std::filesystem::path& contentRoot();
+    // Named clips and resources are looked up in engine::contentDir() (engine/data).
     // Forgets every cached clip (playing ones stay alive while they play).
     static void clearCache();
 

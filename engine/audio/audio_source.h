@@ -13,6 +13,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "engine/data/registry.h"
 
 namespace engine {
 
@@ -66,6 +67,8 @@ class AudioSource : public Component {
     void startIfDue(double gameTime);
 
   private:
+    TAPLAND_REGISTRY_FRIEND;
+
     AudioSystem* system() const;
     bool canPlay(const char* what) const;
     VoiceParams mainParams() const;

@@ -8,6 +8,8 @@
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/game_object.h"
+#include "engine/data/content.h"
+#include "engine/data/registry.h"
 #include "engine/testing/harness.h"
 
 using namespace engine;
@@ -122,8 +124,8 @@ TEST(AudioClip, NamedAndResourceLookups) {
     std::filesystem::copy_file(kMedia + "beep660.wav", root / "sounds/ui/click.wav");
     std::filesystem::copy_file(kMedia + "tone2_5.ogg",
                                root / "resources/MultilangSounds/ENG/hello.ogg");
-    auto saved = AudioClip::contentRoot();
-    AudioClip::setContentRoot(root);
+    auto saved = contentDir();
+    setContentDir(root);
 
     auto click = AudioClip::loadNamed("click");
     ASSERT_TRUE(click);
@@ -139,7 +141,7 @@ TEST(AudioClip, NamedAndResourceLookups) {
     EXPECT_NE(log.errors()[0].find("clip:nope"), std::string::npos);
     EXPECT_NE(log.errors()[1].find("MultilangSounds/SPA/hello"), std::string::npos);
 
-    AudioClip::setContentRoot(saved);
+    setContentDir(saved);
     std::filesystem::remove_all(root);
 }
 
@@ -459,4 +461,30 @@ TEST(AudioSystem, StreamsThatRunDryCarryOnWhenFed) {
     auto second = rig.run(0.5f);
     EXPECT_GT(Span{second}.peak(0.02, 0.28), 0.1f) << "picked up again";
     EXPECT_FALSE(rig.audio.isPlaying(id));
+}
+
+TEST(AudioSource, RegisteredForSceneFiles) {
+    const ComponentType* type = TypeRegistry::find("AudioSource");
+    ASSERT_NE(type, nullptr);
+    for (const char* field :
+         {"clip", "volume", "pitch", "panStereo", "loop", "mute", "playOnAwake"})
+        EXPECT_NE(findField(*type, field), nullptr) << field;
+    for (const char* method : {"play", "playDelayed", "stop"})
+        EXPECT_NE(findMethod(*type, method), nullptr) << method;
+    EXPECT_NE(TypeRegistry::find("AudioListener"), nullptr);
+
+    auto root = std::filesystem::temp_directory_path() / "tapland_audio_assets";
+    std::filesystem::create_directories(root / "music");
+    std::filesystem::copy_file(kMedia + "tone2_5.ogg", root / "music/theme.ogg",
+                               std::filesystem::copy_options::overwrite_existing);
+    auto saved = contentDir();
+    setContentDir(root);
+    auto theme = loadAsset<AudioClip>("clip:theme");
+    ASSERT_TRUE(theme);
+    EXPECT_FLOAT_EQ(theme->length(), 2.5f);
+    LogCapture log;
+    EXPECT_EQ(loadAsset<AudioClip>("clip:absent"), nullptr);
+    EXPECT_EQ(log.errors().size(), 1u) << "the missing asset is logged once, by name";
+    setContentDir(saved);
+    std::filesystem::remove_all(root);
 }
