@@ -163,7 +163,7 @@ def write_wav(path, samples, channels=1):
 
 
 def sox(*args):
-    subprocess.run(["sox", *[str(a) for a in args]], check=True)
+    subprocess.run(["sox", "-D", *[str(a) for a in args]], check=True)
 
 
 def finish(wav_in, out_path, effects=(), peak_db=-3.0, fade_in=0.004, fade_out=0.02, quality=4):
@@ -184,7 +184,37 @@ def finish(wav_in, out_path, effects=(), peak_db=-3.0, fade_in=0.004, fade_out=0
         if abs(got - peak_db) <= 0.3:
             break
         target += peak_db - got
+    if out_path.endswith(".ogg"):
+        fix_ogg_serial(out_path)
     os.remove(mid)
+
+
+def _ogg_crc(data):
+    crc = 0
+    for b in data:
+        crc ^= b << 24
+        for _ in range(8):
+            crc = ((crc << 1) ^ 0x04C11DB7) if crc & 0x80000000 else (crc << 1)
+            crc &= 0xFFFFFFFF
+    return crc
+
+
+def fix_ogg_serial(path, serial=0x7A9):
+    """Gives every page of an OGG file the same stream serial number (encoders pick a
+    random one), so that making a sound twice gives the same bytes."""
+    data = bytearray(open(path, "rb").read())
+    pos = 0
+    while pos + 27 <= len(data) and data[pos : pos + 4] == b"OggS":
+        nseg = data[pos + 26]
+        size = 27 + nseg + sum(data[pos + 27 : pos + 27 + nseg])
+        struct.pack_into("<I", data, pos + 14, serial)
+        struct.pack_into("<I", data, pos + 22, 0)
+        struct.pack_into("<I", data, pos + 22, _ogg_crc(data[pos : pos + size]))
+        pos += size
+    if pos != len(data):
+        raise ValueError("%s: not a plain OGG stream" % path)
+    with open(path, "wb") as f:
+        f.write(data)
 
 
 def stats(path):

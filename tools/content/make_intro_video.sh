@@ -59,6 +59,7 @@ ffmpeg -v error -y \
   -map "[v]" -map 3:a -t $D -r $FPS \
   -c:v libvpx -pix_fmt yuv420p -deadline good -cpu-used 1 -crf 8 -b:v 1400k -auto-alt-ref 0 \
   -c:a libvorbis -q:a 4 -ac 1 -ar 44100 \
+  -fflags +bitexact -flags:v +bitexact -flags:a +bitexact \
   "$tmp/intro.webm"
 
 mkdir -p "$(dirname "$out")"

@@ -22,7 +22,7 @@ import tempfile
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from audio_kit import RATE, add, const, env_exp, midi_hz, n, noise, osc, stats, svf, sweep, write_wav  # noqa: E402
+from audio_kit import RATE, add, const, env_exp, fix_ogg_serial, midi_hz, n, noise, osc, stats, svf, sweep, write_wav  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
@@ -137,17 +137,18 @@ def main():
         write_wav(two, loop + loop)
         wet = os.path.join(tmp, "wet.wav")
         subprocess.run(
-            ["sox", "-V1", two, "-e", "floating-point", "-b", "32", wet, "gain", "-10", "highpass", "35",
+            ["sox", "-D", "-V1", two, "-e", "floating-point", "-b", "32", wet, "gain", "-10", "highpass", "35",
              "reverb", "30", "60", "70", "channels", "1", "trim", "%ds" % N, "%ds" % N],
             check=True,
         )
         target = args.peak
         for _ in range(3):
-            subprocess.run(["sox", wet, "-r", str(RATE), "-c", "1", "-C", "2", args.out, "gain", "-n", "%.2f" % target], check=True)
+            subprocess.run(["sox", "-D", wet, "-r", str(RATE), "-c", "1", "-C", "2", args.out, "gain", "-n", "%.2f" % target], check=True)
             got = float(stats(args.out).get("Pk lev dB", args.peak))
             if abs(got - args.peak) <= 0.3:
                 break
             target += args.peak - got
+        fix_ogg_serial(args.out)
     r = subprocess.run(["soxi", "-s", args.out], capture_output=True, text=True, check=True)
     if int(r.stdout) != N:
         sys.exit("loop length is %s samples, expected %d" % (r.stdout.strip(), N))

@@ -228,6 +228,26 @@ def build(name, out_dir, as_wav=False):
     return target
 
 
+def write_manifest(out_dir):
+    lines = [
+        "# Sounds",
+        "",
+        "Made by `tools/content/make_sounds.py` (one recipe per sound; run it again after a",
+        "change). Mono OGG Vorbis, 44.1 kHz, peaks at -3 dBFS, faded in and out. Name them in",
+        "content as `clip:<name>`.",
+        "",
+        "| Clip | Use |",
+        "|---|---|",
+    ]
+    for k, (_, use) in RECIPES.items():
+        if k != "intro_jingle":
+            lines.append("| `%s` | %s |" % (k, use))
+    lines += ["", "The intro jingle is not here: it is the audio track of `content/video/intro.webm`.", ""]
+    os.makedirs(out_dir, exist_ok=True)
+    with open(os.path.join(out_dir, "README.md"), "w") as f:
+        f.write("\n".join(lines))
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("names", nargs="*", help="sounds to make (default: all but intro_jingle)")
@@ -240,6 +260,8 @@ def main():
             print("%-22s %s" % (k, use))
         return
     names = args.names or [k for k in RECIPES if k != "intro_jingle"]
+    if not args.names and not args.wav:
+        write_manifest(args.out)
     for name in names:
         if name not in RECIPES:
             sys.exit("unknown sound: %s (try --list)" % name)

@@ -48,6 +48,7 @@ from svg_kit import (  # noqa: E402
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 MANIFEST = []  # (folder, file, w, h, use)
+LOGO_SIZE = [0, 0]
 
 
 def save(out, rel, svg, use):
@@ -126,6 +127,7 @@ def make_logo(out):
     top, bottom = -196 - 60, 82 + 72
     W = int(width + 2 * pad + 40)
     H = int(bottom - top + 20)
+    LOGO_SIZE[:] = [W, H]
     s = Svg(W, H)
     s.add(g(frag, tr(pad, -top + 10)))
     # A sparkle over the end of the word.
@@ -565,7 +567,16 @@ def write_manifest(out, hamster_rows, pipe_origin, pipe_size):
     tomato_img = tomato_down - 0.06  # the tomato sits 6 px below its image's centre
     bomb_up_centre = -(A.BOMB_BODY_TOP / 2) / 100  # body centre above the rim when up
     bomb_img = (1.3 - bomb_up_centre) - 0.28  # the bomb sits 28 px below its image's centre
+    lw = 1152  # the logo spans 60% of the width in the intro
     lines += [
+        "",
+        "## Intro scene still",
+        "",
+        "The intro video's last frame is this picture, so that hiding the video at its end",
+        "shows no jump: `intro_background` filling the landscape screen (at (0, 0), 19.2 by",
+        "10.8 units) with `tapland_logo` over it at (0, %s), scale %s (%s units wide)." % (
+            num((INTRO["H"] / 2 - INTRO["cy"]) / 100), "%.3f" % (lw / LOGO_SIZE[0]), num(lw / 100)),
+        "`intro_sky` and `intro_rays` are the layers the video turns; scenes need not use them.",
         "",
         "## Whack-a-Hamster layout",
         "",
