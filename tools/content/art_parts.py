@@ -25,7 +25,6 @@ from svg_kit import (
     mix,
     num,
     path,
-    poly_d,
     rect,
     shade,
     smooth_d,
@@ -257,7 +256,8 @@ def grass_tuft(cx, base, width, colour=None, seed=3):
 
 # Extents of the props around their centre point (px, outline included).
 TOMATO_TOP, TOMATO_BOTTOM = -101, 71
-BOMB_TOP, BOMB_BODY_TOP = -130, -67
+BOMB_SCALE = 1.125
+BOMB_TOP, BOMB_BODY_TOP = -130 * BOMB_SCALE, -67 * BOMB_SCALE
 
 
 def tomato(cx=0, cy=0):
@@ -290,7 +290,8 @@ def tomato(cx=0, cy=0):
     )
 
 
-def bomb(cx=0, cy=0):
+def _bomb():
+    cx = cy = 0
     body = mix(NAVY, WHITE, 0.12)
     cap = mix(NAVY, WHITE, 0.45)
     fuse_col = mix(ORANGE, NAVY, 0.35)
@@ -308,6 +309,11 @@ def bomb(cx=0, cy=0):
             circle(cx + 67, cy - 107, 6, fill=ORANGE, stroke=None),
         ]
     )
+
+
+def bomb(cx=0, cy=0):
+    """The bomb around the middle of its body; the body is 1.5 units across."""
+    return g(_bomb(), tr(cx, cy, s=BOMB_SCALE))
 
 
 def hammer(cx=0, cy=0):

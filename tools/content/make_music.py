@@ -12,7 +12,6 @@ of the loop and the second copy, which already carries the first one's tail, is 
 
 import argparse
 import functools
-import math
 import os
 import random
 import subprocess

@@ -30,7 +30,6 @@ from audio_kit import (  # noqa: E402
     n,
     noise,
     osc,
-    scale,
     stats,
     svf,
     sweep,

@@ -13,6 +13,7 @@ import os
 import random
 import sys
 
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import art_parts as A  # noqa: E402
@@ -28,7 +29,6 @@ from svg_kit import (  # noqa: E402
     WHITE,
     YELLOW,
     Svg,
-    blob_points,
     circle,
     ellipse,
     g,
@@ -39,7 +39,6 @@ from svg_kit import (  # noqa: E402
     path,
     poly_d,
     rect,
-    shade,
     smooth_d,
     star_d,
     tr,
@@ -394,11 +393,11 @@ def make_hamster_parts(out):
 def make_props(out):
     s = Svg(180, 180)
     s.add(A.tomato(90, 96))
-    save(out, WH + "/whack_tomato.svg", s, "Tomato trap body (child 0 of the tomato).")
+    save(out, WH + "/whack_tomato.svg", s, "Tomato trap body (child 0 of the tomato); the tomato's centre is 0.06 units below the image's centre.")
 
-    s = Svg(200, 220)
-    s.add(A.bomb(86, 138))
-    save(out, WH + "/whack_bomb.svg", s, "Bomb trap body (child 0 of the bomb).")
+    s = Svg(220, 250)
+    s.add(A.bomb(96, 156))
+    save(out, WH + "/whack_bomb.svg", s, "Bomb trap body (child 0 of the bomb); the body (1.5 units across) is centred (-0.14, -0.31) units from the image's centre.")
 
     s = Svg(240, 240)
     burst = star_d(120, 120, 112, 70, n=12, rot=-90)
@@ -565,8 +564,8 @@ def write_manifest(out, hamster_rows, pipe_origin, pipe_size):
     ham_down = (hole_front - ham_top + 6) / 100
     tomato_down = (hole_front - A.TOMATO_TOP + 2) / 100  # tomato centre below the rim
     tomato_img = tomato_down - 0.06  # the tomato sits 6 px below its image's centre
-    bomb_up_centre = -(A.BOMB_BODY_TOP / 2) / 100  # body centre above the rim when up
-    bomb_img = (1.3 - bomb_up_centre) - 0.28  # the bomb sits 28 px below its image's centre
+    bomb_down = (hole_front - A.BOMB_BODY_TOP) / 100  # body just hidden when down
+    bomb_img = bomb_down - 0.31  # the bomb sits 31 px below its image's centre
     lw = 1152  # the logo spans 60% of the width in the intro
     lines += [
         "",
@@ -593,8 +592,8 @@ def write_manifest(out, hamster_rows, pipe_origin, pipe_size):
         "- Tomato: with its image centre %.2f units below the rim's centre it is hidden; after" % tomato_img,
         "  its rise of 2.0 it sits on the rim.",
         "- Bomb: it rises only 1.3 units. With its image centre %.2f units below the rim's centre" % bomb_img,
-        "  it sits on the rim once up; down, its fuse and spark peek out of the hole (the bomb",
-        "  is parked, inactive, once sunk).",
+        "  its body is hidden and only the fuse peeks out of the hole; once up the body shows",
+        "  above the lip but for its bottom %.2f units." % (bomb_down - 1.3 + (-A.BOMB_BODY_TOP / 100) - hole_front / 100),
         "- Hammer: `whack_hammer` hangs from its head; offset the sprite by (0, -1.26) under the",
         "  hammer object so that the object's position and turning point are the head's centre.",
         "- Hamster parts are drawn around the root; the offsets below are where each image's",
