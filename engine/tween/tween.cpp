@@ -343,7 +343,7 @@ bool Tween::goTo(double p) {
     applyAt(k, frac);
     lastT_ = t;
     const std::int64_t after = done ? L : k;
-    fire(onUpdate_);
+    if (onUpdate_) fire(onUpdate_);
     for (std::int64_t i = before; i < after && !killed_; ++i)
         fire(onStepComplete_);
     if (!done) {
@@ -623,24 +623,20 @@ void TweenSystem::tweensPhase() {
     for (Tween* t : pending_)
         active_.push_back(t);
     pending_.clear();
-    // Tweens made during the pass wait in pending_ for the next one.
+    // Tweens made during the pass wait in pending_ for the next one. Finished ones are
+    // freed in the same walk, so each tween is touched once per frame.
     const std::size_t n = active_.size();
+    std::size_t out = 0;
     for (std::size_t i = 0; i < n; ++i) {
         Tween* t = active_[i];
         if (!t) continue;
-        t->advance(t->unscaled_ ? ts.unscaledDeltaTime : ts.deltaTime, frame);
-    }
-    std::size_t out = 0;
-    for (std::size_t i = 0; i < active_.size(); ++i) {
-        Tween* t = active_[i];
-        if (!t) continue;
-        if (t->killed_ || t->targetDead()) {
+        if (t->advance(t->unscaled_ ? ts.unscaledDeltaTime : ts.deltaTime, frame)) {
             delete t;
             continue;
         }
-        active_[out++] = t;
+        active_[out++] = active_[i];  // re-read: a callback may have released it
     }
-    active_.resize(out);
+    active_.resize(out);  // nothing joins active_ during the pass
     std::erase_if(pending_, [](Tween* t) {
         if (!t->killed_) return false;
         delete t;

@@ -173,8 +173,13 @@ class Tween : public Object {
     bool advance(float dt, long frame);
     Tween* root();
 
+    // Read every frame: kept together at the front.
+    Ref<Object> target_;
     double duration_ = 0;
     double delay_ = 0;
+    double position_ = 0;
+    double lastT_ = -1;    // last applied time after the delay; < 0 before the start
+    long skipFrame_ = -1;  // the frame it was made or restarted in adds no time
     int loops_ = 1;
     LoopType loopType_ = LoopType::Restart;
     Ease ease_ = Ease::OutQuad;
@@ -187,16 +192,14 @@ class Tween : public Object {
     bool completeFired_ = false;
     bool killed_ = false;
     bool isSequence_ = false;
-    long restarts_ = 0;
-    std::string id_;
-    Ref<Object> target_;
-    Ref<GameObject> targetObject_;  // the target's object, for kill(gameObject)
-    double position_ = 0;
-    double lastT_ = -1;    // last applied time after the delay; < 0 before the start
-    long skipFrame_ = -1;  // the frame it was made or restarted in adds no time
+    std::function<void()> onUpdate_, onStepComplete_;
+    // The rest.
     Sequence* parent_ = nullptr;
     TweenSystem* system_ = nullptr;
-    std::function<void()> onStart_, onUpdate_, onStepComplete_, onComplete_, onKill_;
+    long restarts_ = 0;
+    std::function<void()> onStart_, onComplete_, onKill_;
+    std::string id_;
+    Ref<GameObject> targetObject_;  // the target's object, for kill(gameObject)
 };
 
 // A timeline of tweens, intervals and callbacks. Build it before it starts (in the frame
