@@ -44,17 +44,19 @@ struct Value : Component {
 // Runs frames, summing one phase's time and counting allocations.
 template <class State>
 void measure(State& state, engine::testing::Harness& h, Phase phase) {
-    long allocsBefore = gAllocs.load();
+    long allocs = 0;
     long frames = 0;
     double phaseSeconds = 0;
     for (auto _ : state) {
+        long a0 = gAllocs.load();
         h.step(1);
+        allocs += gAllocs.load() - a0;  // the frame's own, not the benchmark loop's
         phaseSeconds += h.world().lastFrameTimings().seconds[static_cast<int>(phase)];
         ++frames;
     }
     const double f = static_cast<double>(frames);
     state.counters["phase_us_per_frame"] = phaseSeconds * 1e6 / f;
-    state.counters["allocs_per_frame"] = static_cast<double>(gAllocs.load() - allocsBefore) / f;
+    state.counters["allocs_per_frame"] = static_cast<double>(allocs) / f;
 }
 
 // 10,000 endless tweens: half move transforms (local position), half drive a float of a
@@ -75,7 +77,7 @@ void BM_Tweens(benchmark::State& state) {
                 ->setLoops(-1, LoopType::Restart);
         }
     }
-    h.step(3);
+    h.step(120);  // past the first loops: pools and lists at their steady size
     measure(state, h, Phase::Tweens);
 }
 BENCHMARK(BM_Tweens)->Arg(10000)->Unit(benchmark::kMicrosecond);
@@ -106,15 +108,17 @@ void BM_Routines(benchmark::State& state) {
                 "loop", waiters[static_cast<std::size_t>(i)]->loop(wait));
         h.step(1);
     }
-    h.step(period * 2);
+    h.step(120);
     long before = 0;
     for (auto* w : waiters)
         before += w->resumes;
     long frames = 0;
-    long allocsBefore = gAllocs.load();
+    long allocs = 0;
     double phaseSeconds = 0;
     for (auto _ : state) {
+        long a0 = gAllocs.load();
         h.step(1);
+        allocs += gAllocs.load() - a0;
         phaseSeconds += h.world().lastFrameTimings().seconds[static_cast<int>(Phase::Routines)];
         ++frames;
     }
@@ -123,7 +127,7 @@ void BM_Routines(benchmark::State& state) {
         after += w->resumes;
     const double f = static_cast<double>(frames);
     state.counters["phase_us_per_frame"] = phaseSeconds * 1e6 / f;
-    state.counters["allocs_per_frame"] = static_cast<double>(gAllocs.load() - allocsBefore) / f;
+    state.counters["allocs_per_frame"] = static_cast<double>(allocs) / f;
     state.counters["resumes_per_frame"] = static_cast<double>(after - before) / f;
     state.counters["suspended"] = static_cast<double>(h.world().system<Scheduler>().liveRoutines());
 }
