@@ -5,8 +5,8 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "engine/data/registry.h"
 #include "engine/ui/event_system.h"
-#include "engine/ui/ui_event.h"
 
 namespace engine {
 
@@ -36,8 +36,8 @@ class Button : public Component,
     // The graphic tinted; the first graphic on the same object when not set.
     Ref<Graphic> targetGraphic;
     ColorBlock colors;
-    // Called on each click, in the order added.
-    UIEvent<> onClick;
+    // Raised on each click: the calls wired in content, then listeners added by code.
+    SceneEvent onClick;
 
     bool interactable() const { return interactable_; }
     void setInteractable(bool on);
@@ -56,6 +56,7 @@ class Button : public Component,
     void onPointerClick(PointerEventData& e) override;
 
   private:
+    TAPLAND_REGISTRY_FRIEND;
     void applyState(bool instant);
 
     bool interactable_ = true;

@@ -1,5 +1,128 @@
 #include "engine/ui/collider_pointer.h"
 
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+#include "engine/input/input.h"
+#include "engine/physics/physics2d.h"
+#include "engine/render/camera.h"
+#include "engine/render/renderer.h"
+
 namespace engine {
-void runColliderPointerSteps(World&) {}
+
+namespace {
+
+void send(GameObject* g, void (Component::*step)()) {
+    if (!g || !g->activeInHierarchy()) return;
+    // A step may add or remove components: take the list first.
+    std::vector<Ref<Component>> targets;
+    for (const auto& c : g->components())
+        if (c->isActiveAndEnabled()) targets.emplace_back(c.get());
+    for (auto& r : targets)
+        if (Component* c = r.get(); c && c->isActiveAndEnabled()) (c->*step)();
+}
+
+GameObject* ownerOf(Collider2D* c) {
+    if (Rigidbody2D* rb = c->attachedRigidbody()) return rb->gameObject();
+    return c->gameObject();
+}
+
+}  // namespace
+
+GameObject* ColliderPointerSteps::objectAt(Vector2 screen) {
+    std::vector<Camera*> cams = Camera::allCameras();
+    std::stable_sort(cams.begin(), cams.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth > b->depth; });
+    for (Camera* cam : cams) {
+        if (!cam->pixelRect().contains(screen)) continue;
+        Vector3 w = cam->screenToWorldPoint({screen.x, screen.y, 0});
+        std::uint32_t mask =
+            static_cast<std::uint32_t>(cam->cullingMask) & Physics2D::DefaultRaycastLayers;
+        std::vector<Collider2D*> hits = Physics2D::overlapPointAll({w.x, w.y}, mask);
+        Collider2D* best = nullptr;
+        int bestLayer = 0, bestOrder = 0;
+        float bestDepth = 0;
+        for (Collider2D* c : hits) {
+            const Renderer* r = c->getComponent<Renderer>();
+            int layer = r ? r->sortingLayerIndex() : 0;
+            int order = r ? r->sortingOrder : 0;
+            float depth = cam->worldToScreenPoint(c->transform()->position()).z;
+            bool better = !best || layer > bestLayer || (layer == bestLayer && order > bestOrder) ||
+                          (layer == bestLayer && order == bestOrder && depth < bestDepth);
+            if (better) {
+                best = c;
+                bestLayer = layer;
+                bestOrder = order;
+                bestDepth = depth;
+            }
+        }
+        if (best) return ownerOf(best);
+    }
+    return nullptr;
+}
+
+void ColliderPointerSteps::process(Pointer& p, Vector2 position, bool down, bool up) {
+    GameObject* hit = objectAt(position);
+    if (down) {
+        if (hit) {
+            p.pressed = hit;
+            send(hit, &Component::onPointerDown);
+        }
+    } else if (up) {
+        if (GameObject* pressed = p.pressed.get()) {
+            p.pressed = nullptr;
+            send(pressed, &Component::onPointerUp);
+            if (pressed == hit) send(pressed, &Component::onPointerUpAsButton);
+        }
+    }
+    GameObject* before = p.over.get();
+    if (hit != before) {
+        if (before) send(before, &Component::onPointerExit);
+        if (hit) send(hit, &Component::onPointerEnter);
+        p.over = hit;
+    }
+}
+
+void ColliderPointerSteps::run(World& world) {
+    InputSystem* input = world.findSystem<InputSystem>();
+    if (!input) return;
+    for (const Touch& t : input->touches()) {
+        bool began = t.phase == TouchPhase::Began;
+        bool ended = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+        auto it = pointers_.find(t.fingerId);
+        if (it == pointers_.end()) {
+            if (!began) continue;
+            it = pointers_.emplace(t.fingerId, Pointer{}).first;
+        }
+        if (t.phase == TouchPhase::Canceled) {
+            // Let go without a button press: up to the pressed object, exit from the hovered.
+            Pointer& p = it->second;
+            if (GameObject* pressed = p.pressed.get()) send(pressed, &Component::onPointerUp);
+            if (GameObject* over = p.over.get()) send(over, &Component::onPointerExit);
+            pointers_.erase(it);
+            continue;
+        }
+        Pointer& p = it->second;
+        if (ended) {
+            // Up and up-as-button are judged where the finger was lifted; then it is gone.
+            GameObject* hit = objectAt(t.position);
+            if (GameObject* pressed = p.pressed.get()) {
+                p.pressed = nullptr;
+                send(pressed, &Component::onPointerUp);
+                if (pressed == hit) send(pressed, &Component::onPointerUpAsButton);
+            }
+            if (GameObject* over = p.over.get()) send(over, &Component::onPointerExit);
+            pointers_.erase(it);
+            continue;
+        }
+        process(p, t.position, began, false);
+    }
+
+    Vector2 mouse = input->mousePosition();
+    if (input->mouseDown() || input->mouseHeld() || input->mouseUp() || mouse != lastMouse_)
+        mouseSeen_ = true;
+    lastMouse_ = mouse;
+    if (mouseSeen_) process(pointers_[kMouseFinger], mouse, input->mouseDown(), input->mouseUp());
+}
+
 }  // namespace engine

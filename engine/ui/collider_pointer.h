@@ -1,8 +1,42 @@
 #pragma once
-// The pointer steps on colliders (Component::onPointerDown/Up/Enter/Exit/UpAsButton):
-// each touch and the mouse, seen through the cameras, against the 2D colliders.
+// The pointer steps on colliders (Component::onPointerDown/Up/Enter/Exit/UpAsButton),
+// for each touch and the mouse, through the cameras (the deepest camera whose viewport
+// holds the point first). The object under a pointer is the one whose collider there is
+// drawn on top (its renderer's sorting layer and order), or its rigid body's object
+// when the collider belongs to one. Per pointer:
+//   a press on an object: down; a release: up to the object that took the down, and
+//   up-as-button as well if the pointer is still over it; moving onto an object: enter,
+//   off it: exit. A finger is over nothing once lifted, so a tap also ends with exit.
+// A press that leaves the object before the release therefore gets exit and up, but
+// not up-as-button.
+#include <map>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+
 namespace engine {
+
+class Camera;
+class Component;
+class GameObject;
 class World;
-// Runs the steps for this frame's pointers; the event system calls it first in its phase.
-void runColliderPointerSteps(World& world);
+
+class ColliderPointerSteps {
+  public:
+    void run(World& world);
+    // The object a collider step would reach at a screen point now, or null.
+    static GameObject* objectAt(Vector2 screenPoint);
+
+  private:
+    struct Pointer {
+        Ref<GameObject> over;
+        Ref<GameObject> pressed;
+    };
+    void process(Pointer& p, Vector2 position, bool down, bool up);
+    std::map<int, Pointer> pointers_;
+    Vector2 lastMouse_{0, 0};
+    bool mouseSeen_ = false;
+};
+
 }  // namespace engine

@@ -5,7 +5,6 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/collider_pointer.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui_camera.h"
 
@@ -142,7 +141,7 @@ const PointerEventData* EventSystem::pointer(int pointerId) const {
 
 void EventSystem::pointerPhase() {
     UISystem::of(world_).refresh();
-    runColliderPointerSteps(world_);
+    colliderSteps_.run(world_);
     if (!sendPointerEvents) return;
     InputSystem* input = world_.findSystem<InputSystem>();
     if (!input) return;

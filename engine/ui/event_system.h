@@ -20,6 +20,7 @@
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/ui/collider_pointer.h"
 
 namespace engine {
 
@@ -201,6 +202,7 @@ class EventSystem final : public System {
     void releaseAll(PointerEventData& d);
 
     World& world_;
+    ColliderPointerSteps colliderSteps_;
     std::vector<BaseRaycaster*> raycasters_;
     std::map<int, PointerEventData> pointers_;
     std::vector<RaycastResult> scratch_;

@@ -21,6 +21,8 @@
 namespace engine {
 
 class Canvas;
+template <class>
+struct RegistryAccess;
 
 class RectTransform : public Component {
   public:
@@ -73,6 +75,8 @@ class RectTransform : public Component {
     void awake() override;
 
   private:
+    template <class>
+    friend struct ::engine::RegistryAccess;  // scene files set the fields
     friend class Canvas;
     friend class UISystem;
     friend struct UIWalker;
