@@ -1,13 +1,78 @@
 // tapland: command line, start-up and the main loop.
+//
+// The loop runs World::runFrame (the frame order is documented in engine/core/world.cpp)
+// with a real clock, presenting with vsync or, without it, capped at 60 frames a second.
+// While the window is hidden or minimised no frame runs and the clock is paused, so the
+// game's time stands still. --headless runs on the fixed clock with no window; with
+// --screenshot it draws into an offscreen software surface.
+#include <SDL.h>
+
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <ctime>
 #include <iostream>
+#include <memory>
+#include <optional>
 
+#include "engine/audio/audio_system.h"
 #include "engine/core/frame_stats.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
+#include "engine/data/content.h"
+#include "engine/data/project.h"
+#include "engine/data/scene_loader.h"
 #include "engine/input/input.h"
+#include "engine/input/sdl_input.h"
+#include "engine/platform/platform.h"
+#include "engine/render/display.h"
+#include "engine/render/render_system.h"
+
+namespace {
+
+constexpr int kExitNoDisplay = 2;
+
+bool parseSize(const std::string& s, int& w, int& h) {
+    unsigned a = 0, b = 0;
+    char x = 0, extra = 0;
+    if (std::sscanf(s.c_str(), "%u%c%u%c", &a, &x, &b, &extra) != 3 || (x != 'x' && x != 'X'))
+        return false;
+    if (a == 0 || b == 0 || a > 16384 || b > 16384) return false;
+    w = static_cast<int>(a);
+    h = static_cast<int>(b);
+    return true;
+}
+
+// Window keys (F11 fullscreen, F12 screenshot), after the input phase has read them.
+// With a scripted input source it also drains SDL's queue, so the window stays alive.
+class AppKeys final : public engine::System {
+  public:
+    explicit AppKeys(engine::World& world) : world_(world) {}
+    engine::Display* display = nullptr;
+    engine::SdlInputSource* pumpOnly = nullptr;
+
+    void inputPhase() override {
+        if (pumpOnly) {
+            SDL_Event e;
+            engine::RawInput ignored;
+            while (SDL_PollEvent(&e))
+                if (e.type == SDL_QUIT || e.type == SDL_WINDOWEVENT) pumpOnly->handle(e, ignored);
+        }
+        auto& input = world_.system<engine::InputSystem>();
+        if (display && input.keyDown("F11")) display->toggleFullscreen();
+        if (input.keyDown("F12")) {
+            char name[64];
+            std::time_t t = std::time(nullptr);
+            std::strftime(name, sizeof name, "tapland-%Y%m%d-%H%M%S.png", std::localtime(&t));
+            world_.system<engine::RenderSystem>().requestScreenshot(name);
+        }
+    }
+
+  private:
+    engine::World& world_;
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App cli{"Tapland: toys and minigames for small children"};
@@ -19,7 +84,10 @@ int main(int argc, char** argv) {
     bool haveSeed = false;
     bool stats = false;
     bool version = false;
-    std::string playInput, recordInput;
+    bool fullscreen = false;
+    bool mute = false;
+    std::string playInput, recordInput, windowSize, screenshot, lang, dataDir, contentDir;
+    long screenshotFrame = -1;
     cli.add_option("--scene", scene, "Start in this scene instead of the first one");
     cli.add_flag("--headless", headless, "No window; fixed clock");
     cli.add_option("--frames", frames, "Run this many frames, then exit");
@@ -29,6 +97,16 @@ int main(int argc, char** argv) {
     });
     cli.add_option("--play-input", playInput, "Play touches and mouse from a script file");
     cli.add_option("--record-input", recordInput, "Record touches and mouse to a script file");
+    cli.add_option("--screenshot", screenshot, "Save a PNG of one frame, then exit");
+    cli.add_option("--screenshot-frame", screenshotFrame,
+                   "The frame (from 1) to save; default the last of --frames, else 1");
+    cli.add_option("--window", windowSize, "Window size in pixels, WxH (default 1280x720)");
+    cli.add_flag("--fullscreen", fullscreen, "Start fullscreen (F11 toggles)");
+    cli.add_option("--lang", lang, "Language: en or es (default: the system's)")
+        ->check(CLI::IsMember({"en", "es"}));
+    cli.add_option("--data-dir", dataDir, "Folder for settings and the analytics file");
+    cli.add_option("--content-dir", contentDir, "Content folder (default: the source tree's)");
+    cli.add_flag("--mute", mute, "No sound");
     cli.add_flag("--stats", stats, "Print frame-time statistics as JSON on exit");
     cli.add_flag("--version", version, "Print the version and exit");
     CLI11_PARSE(cli, argc, argv);
@@ -37,31 +115,144 @@ int main(int argc, char** argv) {
         std::printf("tapland %s\n", TAPLAND_VERSION);
         return 0;
     }
+    int winW = 1280, winH = 720;
+    if (!windowSize.empty() && !parseSize(windowSize, winW, winH)) {
+        std::fprintf(stderr, "tapland: --window wants WxH (e.g. 1280x720), got '%s'\n",
+                     windowSize.c_str());
+        return 1;
+    }
+    if (screenshotFrame == 0 || screenshotFrame < -1) {
+        std::fprintf(stderr, "tapland: --screenshot-frame counts from 1\n");
+        return 1;
+    }
+    if (!screenshot.empty()) {
+        if (screenshotFrame < 0) screenshotFrame = frames > 0 ? frames : 1;
+        if (frames < 0) frames = screenshotFrame;  // exit once it is taken
+    }
+
+    // Touch and mouse synthesis must be off before SDL's video starts.
+    engine::SdlInputSource::configureSdl();
+    std::unique_ptr<engine::Display> display;
+    std::unique_ptr<engine::SurfaceTarget> offscreen;
+    if (!headless) {
+        engine::DisplayOptions opt;
+        opt.width = winW;
+        opt.height = winH;
+        opt.fullscreen = fullscreen;
+        std::string error;
+        display = engine::Display::open(opt, &error);
+        if (!display) {
+            std::fprintf(stderr, "tapland: %s; run with --headless to play without a window\n",
+                         error.c_str());
+            return kExitNoDisplay;
+        }
+    } else if (!screenshot.empty()) {
+        offscreen = std::make_unique<engine::SurfaceTarget>(winW, winH);
+        if (!offscreen->ok()) return 1;
+    }
 
     engine::World world;
     if (headless || fixedDt > 0)
         world.setClock(std::make_unique<engine::FixedClock>(fixedDt > 0 ? fixedDt : 1.0 / 60.0));
     if (haveSeed) engine::Random::seed(seed);
 
+    // Device services: --data-dir and --lang.
+    engine::PlatformConfig platform;
+    platform.dataDir = dataDir;
+    if (!lang.empty()) platform.languageOverride = engine::languageFromCode(lang);
+    engine::Platform::installDesktop(platform);
+    // Hook: the settings store takes --data-dir once it exists (engine/data).
+    if (mute) world.system<engine::AudioSystem>().configure(engine::AudioConfig::muted());
+
+    auto& render = world.system<engine::RenderSystem>();
+    if (display)
+        render.setTarget(display.get());
+    else if (offscreen)
+        render.setTarget(offscreen.get());
+    else
+        render.setScreenSize(winW, winH);
+
     auto& input = world.system<engine::InputSystem>();
+    auto& keys = world.system<AppKeys>();
+    keys.display = display.get();
+    std::shared_ptr<engine::SdlInputSource> sdlInput;
+    bool hidden = false;
+    if (display) {
+        sdlInput = std::make_shared<engine::SdlInputSource>();
+        sdlInput->setWindow(display->window());
+        sdlInput->onOtherEvent = [&](const SDL_Event& e) {
+            if (e.type == SDL_QUIT) world.requestQuit();
+            display->handleEvent(e);
+        };
+        display->onVisibilityChanged = [&](bool visible) {
+            hidden = !visible;
+            auto* real = dynamic_cast<engine::RealClock*>(&world.clock());
+            if (real) visible ? real->resume() : real->pause();
+            if (auto* audio = world.findSystem<engine::AudioSystem>())
+                visible ? audio->resume() : audio->pause();
+        };
+        hidden = display->hidden();
+    }
     if (!playInput.empty()) {
         std::string error;
         auto events = engine::loadInputScript(playInput, &error);
         if (!error.empty()) return 1;
         input.setSource(std::make_shared<engine::ScriptInputSource>(std::move(events)));
+        keys.pumpOnly = sdlInput.get();
+    } else if (sdlInput) {
+        input.setSource(sdlInput);
     }
     if (!recordInput.empty()) input.setRecording(true);
 
-    if (!scene.empty() && !world.scenes().loadSceneNow(scene)) return 1;
+    // Content: the project's build list, tags, layers and sorting layers.
+    if (!contentDir.empty()) engine::setContentDir(contentDir);
+    engine::loadProject(world, engine::contentDir());
+    auto& scenes = world.scenes();
+    if (!scene.empty()) {
+        // A scene file that is not (yet) in the build list can still be opened by name.
+        if (scenes.buildIndexOf(scene) < 0 &&
+            std::filesystem::is_regular_file(engine::contentDir() / "scenes" / (scene + ".json"))) {
+            engine::logInfo("Scene '{}' is not in the build list; opening its file", scene);
+            scenes.registerScene(scene, engine::sceneFileBuilder(engine::contentDir()));
+        }
+        if (!scenes.loadSceneNow(scene)) return 1;
+    } else if (!scenes.buildList().empty()) {
+        if (!scenes.loadSceneNow(scenes.buildList().front())) return 1;
+    }
 
+    bool screenshotOk = true;
+    const bool capped = display && !display->vsync();
     engine::FrameStats frameStats;
+    std::uint64_t last = SDL_GetPerformanceCounter();
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     for (long f = 0; frames < 0 || f < frames; ++f) {
+        // Hidden or minimised: wait for the window to come back; time does not run.
+        while (display && hidden && !world.quitRequested()) {
+            SDL_Event e;
+            if (SDL_WaitEventTimeout(&e, 250)) {
+                engine::RawInput dropped;
+                sdlInput->handle(e, dropped);
+            }
+        }
+        if (world.quitRequested()) break;
+        if (!screenshot.empty() && f + 1 == screenshotFrame)
+            render.requestScreenshot(screenshot, [&](bool ok) { screenshotOk = ok; });
         world.runFrame();
         if (stats) frameStats.add(world.lastFrameTimings());
         if (frames < 0 && headless) break;  // headless without a frame count: one frame
         if (world.quitRequested()) break;
+        if (capped) {
+            // No vsync: keep to 60 frames a second.
+            double spent = static_cast<double>(SDL_GetPerformanceCounter() - last) / freq;
+            if (spent < 1.0 / 60.0) SDL_Delay(static_cast<Uint32>((1.0 / 60.0 - spent) * 1000.0));
+            last = SDL_GetPerformanceCounter();
+        }
     }
-    if (!recordInput.empty()) engine::saveInputScript(recordInput, input.recorded());
+    if (!recordInput.empty() && !engine::saveInputScript(recordInput, input.recorded())) {
+        engine::logError("Cannot write the input script {}", recordInput);
+        screenshotOk = false;
+    }
     if (stats) std::cout << frameStats.toJson() << std::endl;
-    return 0;
+    render.setTarget(nullptr);
+    return screenshotOk ? 0 : 1;
 }

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+#include <cstring>
+
 #include "engine/core/log.h"
 #include "engine/render/media.h"
 
@@ -12,8 +15,22 @@ std::unique_ptr<Display> Display::open(const DisplayOptions& o, std::string* err
         if (error) *error = m;
         return nullptr;
     };
+#if defined(__linux__) && !defined(__ANDROID__)
+    // Without a Wayland session SDL's probe of it only prints noise; try the others.
+    if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("WAYLAND_DISPLAY"))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm");
+#endif
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return fail(std::string("no display available (") + SDL_GetError() + ")");
+    // SDL falls back to its invisible drivers when there is no screen; that is only
+    // wanted when asked for by name (SDL_VIDEODRIVER=offscreen in tests and CI).
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+        !(asked && std::strstr(asked, driver))) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return fail("no display available");
+    }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     std::unique_ptr<Display> d(new Display());
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -40,7 +57,8 @@ std::unique_ptr<Display> Display::open(const DisplayOptions& o, std::string* err
     Uint32 wf = SDL_GetWindowFlags(d->window_);
     d->hidden_ = (wf & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0;
     media::ensureInit();
-    logInfo("Display: {}x{} pixels, renderer {}{}", d->width(), d->height(), d->rendererName_,
+    logInfo("Display: {}x{} pixels on {}, renderer {}{}", d->width(), d->height(),
+            SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?", d->rendererName_,
             d->vsync_ ? " with vsync" : "");
     return d;
 }

@@ -16,6 +16,7 @@
 #include <unordered_map>
 
 #include "engine/core/log.h"
+#include "engine/data/content.h"
 #include "engine/render/media.h"
 
 namespace engine {
@@ -25,13 +26,13 @@ namespace fs = std::filesystem;
 namespace {
 std::atomic<std::uint64_t> gNextId{1};
 
-std::string& rootDir() {
-    static std::string dir = [] {
-        if (const char* env = std::getenv("TAPLAND_CONTENT_DIR"); env && *env)
-            return std::string(env);
-        return std::string(TAPLAND_SOURCE_DIR) + "/content";
-    }();
+// Set by setContentRoot; empty follows the data module's content folder.
+std::string& overrideDir() {
+    static std::string dir;
     return dir;
+}
+std::string rootDir() {
+    return overrideDir().empty() ? contentDir().string() : overrideDir();
 }
 
 // name -> file, built once per content root by walking content/sprites.
@@ -138,7 +139,7 @@ Sprite::~Sprite() {
 }
 
 void Sprite::setContentRoot(const std::string& dir) {
-    rootDir() = dir;
+    overrideDir() = dir;
 }
 std::string Sprite::contentRoot() {
     return rootDir();

@@ -33,8 +33,8 @@ class Sprite {
     // A 1x1 opaque white sprite: tinted rectangles and full-screen fades.
     static const std::shared_ptr<Sprite>& white();
 
-    // Where load() looks: <root>/sprites. Defaults to the source tree's content folder
-    // (TAPLAND_CONTENT_DIR overrides).
+    // Where load() looks: <root>/sprites. By default the content folder (engine/data);
+    // an empty dir returns to it.
     static void setContentRoot(const std::string& dir);
     static std::string contentRoot();
 
