@@ -146,6 +146,16 @@ bool SceneManager::loadSceneNow(const std::string& name) {
     return true;
 }
 
+void SceneManager::createInto(Scene& scene, const std::function<void()>& f) {
+    struct Restore {
+        Scene*& slot;
+        Scene* saved;
+        ~Restore() { slot = saved; }
+    } restore{building_, building_};
+    building_ = &scene;
+    f();
+}
+
 bool SceneManager::applyPendingLoad() {
     if (pending_.empty()) return false;
     std::string name = std::move(pending_);

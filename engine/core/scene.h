@@ -76,6 +76,9 @@ class SceneManager {
 
     // The scene new objects go to: the one being built, or the active one.
     Scene& creationScene() { return building_ ? *building_ : *active_; }
+    // Runs f with the objects it creates going to `scene`, dormant. Prefab templates are
+    // made this way: kept outside every loaded scene, they never wake.
+    void createInto(Scene& scene, const std::function<void()>& f);
 
   private:
     friend class World;

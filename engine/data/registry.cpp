@@ -398,12 +398,11 @@ bool requestRefSpec(const Node& n, DecodeContext& ctx, bool allowPrefab,
 
 std::string bindComponentRef(GameObject* target, std::string_view typeName,
                              const std::function<bool(Component*)>& accept,
-                             const std::type_info& wantedType) {
+                             const std::string& wantedType) {
     if (typeName.empty()) {
         for (auto& c : target->components())
             if (!c->isBeingDestroyed() && accept(c.get())) return {};
-        return "\"" + target->name() + "\" has no component of type " +
-               demangleTypeName(wantedType);
+        return "\"" + target->name() + "\" has no component of type " + wantedType;
     }
     const ComponentType* t = TypeRegistry::find(typeName);
     if (!t) return "unknown component type \"" + std::string(typeName) + "\"";

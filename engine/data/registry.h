@@ -239,7 +239,15 @@ bool requestRefSpec(const Node& n, DecodeContext& ctx, bool allowPrefab,
                     DecodeContext::RefBinder bind);
 std::string bindComponentRef(GameObject* target, std::string_view typeName,
                              const std::function<bool(Component*)>& accept,
-                             const std::type_info& wantedType);
+                             const std::string& wantedType);
+template <class T>
+std::string refTypeName() {
+    if constexpr (std::is_base_of_v<Component, T>) {
+        return componentTypeOf<T>().name;  // the registered name once registered
+    } else {
+        return typeNameForMessages(typeid(T));
+    }
+}
 Reflection& newReflection();
 void remapByReflection(const ComponentType& type, Component& c, const RefRemap& map);
 
@@ -447,7 +455,7 @@ struct Codec<Ref<T>> {
                             slot->reset(t);
                             return true;
                         },
-                        typeid(T));
+                        detail::refTypeName<T>());
                 }
             });
     }
