@@ -1,0 +1,23 @@
+# --stats prints JSON: the frame count, per-phase times and peak RSS.
+execute_process(
+    COMMAND ${APP} --headless --scene demo --frames 12 --stats
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
+if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "exit code ${rc}\n${err}")
+endif()
+string(JSON frames ERROR_VARIABLE e1 GET "${out}" frames)
+string(JSON render ERROR_VARIABLE e2 GET "${out}" phases render p99_ms)
+string(JSON update ERROR_VARIABLE e3 GET "${out}" phases update max_ms)
+string(JSON mean ERROR_VARIABLE e4 GET "${out}" frame mean_ms)
+string(JSON rss ERROR_VARIABLE e5 GET "${out}" peak_rss_kib)
+foreach(e e1 e2 e3 e4 e5)
+    if(${e})
+        message(FATAL_ERROR "not the expected JSON (${${e}}):\n${out}")
+    endif()
+endforeach()
+if(NOT frames EQUAL 12)
+    message(FATAL_ERROR "frames = ${frames}, expected 12")
+endif()
+if(NOT rss GREATER 0)
+    message(FATAL_ERROR "peak_rss_kib = ${rss}")
+endif()
