@@ -41,8 +41,8 @@ ff -f lavfi -i "color=c=0xb8e2ff:size=1920x1080:rate=30:duration=0.5" \
    -vf "drawbox=x='200+t*1200':y=300:w=420:h=420:color=0xff7466:t=fill,drawbox=x=1200:y='600-t*300':w=300:h=300:color=0xffe57a:t=fill" \
    -c:v libvpx -pix_fmt yuv420p -b:v 2M -auto-alt-ref 0 -fflags +bitexact -flags:v +bitexact \
    "$out/flat1080.webm"
-# Garbage with a video name, and a truncated real file.
+# Garbage with a video name, and a real file cut after its first pictures.
 printf '\x1a\x45\xdf\xa3 this is not a webm file at all, just text bytes' >"$out/garbage.webm"
 size=$(stat -c %s "$out/clip10.webm")
-head -c $((size / 2)) "$out/clip10.webm" >"$out/truncated.webm"
+head -c $((size * 7 / 10)) "$out/clip10.webm" >"$out/truncated.webm"
 ls -l "$out"

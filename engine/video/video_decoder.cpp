@@ -1,0 +1,285 @@
+#include "engine/video/video_decoder.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
+#include <libavutil/imgutils.h>
+#include <libswresample/swresample.h>
+#include <libswscale/swscale.h>
+}
+
+#include <algorithm>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+namespace {
+
+std::string avError(int code) {
+    char buf[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(code, buf, sizeof buf);
+    return buf;
+}
+
+// ffmpeg prints its own diagnostics for damaged input; ours name the file instead.
+void quietLibraries() {
+    static std::once_flag once;
+    std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
+}
+
+}  // namespace
+
+struct VideoDecoder::Impl {
+    AVFormatContext* format = nullptr;
+    AVCodecContext* video = nullptr;
+    AVCodecContext* audio = nullptr;
+    int videoStream = -1;
+    int audioStream = -1;
+    SwsContext* sws = nullptr;
+    SwrContext* swr = nullptr;
+    AVPacket* packet = nullptr;
+    AVFrame* frame = nullptr;
+    AVFrame* audioFrame = nullptr;
+    std::vector<std::int16_t> pcm;
+    double frameDuration = 1.0 / 30.0;
+    double duration = 0;
+    double firstPts = -1;
+    double lastTime = -1;
+    std::uint64_t serial = 0;
+    bool draining = false;  // the demuxer is done; flushing the decoders
+    bool finished = false;
+    bool reportedDamage = false;
+
+    ~Impl() {
+        sws_freeContext(sws);
+        swr_free(&swr);
+        av_frame_free(&frame);
+        av_frame_free(&audioFrame);
+        av_packet_free(&packet);
+        avcodec_free_context(&video);
+        avcodec_free_context(&audio);
+        if (format) avformat_close_input(&format);
+    }
+
+    AVCodecContext* openCodec(int stream, const std::string& file, const char* what) {
+        AVStream* st = format->streams[stream];
+        const AVCodec* codec = avcodec_find_decoder(st->codecpar->codec_id);
+        if (!codec) {
+            logError("Video file {}: no decoder for its {} ({})", file, what,
+                     avcodec_get_name(st->codecpar->codec_id));
+            return nullptr;
+        }
+        AVCodecContext* ctx = avcodec_alloc_context3(codec);
+        if (!ctx || avcodec_parameters_to_context(ctx, st->codecpar) < 0) {
+            avcodec_free_context(&ctx);
+            logError("Video file {}: its {} cannot be set up", file, what);
+            return nullptr;
+        }
+        // A few threads help 1080p VP8/VP9; more would only take cores from the game.
+        ctx->thread_count =
+            static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+        ctx->pkt_timebase = st->time_base;
+        if (int e = avcodec_open2(ctx, codec, nullptr); e < 0) {
+            avcodec_free_context(&ctx);
+            logError("Video file {}: its {} cannot be decoded: {}", file, what, avError(e));
+            return nullptr;
+        }
+        return ctx;
+    }
+
+    bool setupResampler(const std::string& file) {
+        AVChannelLayout out;
+        av_channel_layout_default(&out, kAudioChannels);
+        AVChannelLayout in;
+        if (audio->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC || audio->ch_layout.nb_channels <= 0)
+            av_channel_layout_default(&in, std::max(1, audio->ch_layout.nb_channels));
+        else
+            av_channel_layout_copy(&in, &audio->ch_layout);
+        int e = swr_alloc_set_opts2(&swr, &out, AV_SAMPLE_FMT_S16, kAudioRate, &in,
+                                    audio->sample_fmt, audio->sample_rate, 0, nullptr);
+        av_channel_layout_uninit(&in);
+        if (e < 0 || swr_init(swr) < 0) {
+            logError("Video file {}: its sound track ({} Hz) cannot be converted", file,
+                     audio->sample_rate);
+            swr_free(&swr);
+            return false;
+        }
+        return true;
+    }
+
+    void deliverAudio(const AudioSink& sink) {
+        while (avcodec_receive_frame(audio, audioFrame) >= 0) {
+            int outMax = swr_get_out_samples(swr, audioFrame->nb_samples);
+            if (outMax <= 0) continue;
+            pcm.resize(static_cast<std::size_t>(outMax) * kAudioChannels);
+            std::uint8_t* outPlanes[1] = {reinterpret_cast<std::uint8_t*>(pcm.data())};
+            int got = swr_convert(swr, outPlanes, outMax,
+                                  const_cast<const std::uint8_t**>(audioFrame->extended_data),
+                                  audioFrame->nb_samples);
+            if (got > 0 && sink) sink(pcm.data(), got);
+            av_frame_unref(audioFrame);
+        }
+    }
+};
+
+VideoDecoder::VideoDecoder() = default;
+VideoDecoder::~VideoDecoder() = default;
+
+bool VideoDecoder::open(const std::filesystem::path& path) {
+    quietLibraries();
+    impl_ = std::make_unique<Impl>();
+    file_ = path.string();
+    Impl& m = *impl_;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        logError("Video file {} not found", file_);
+        impl_.reset();
+        return false;
+    }
+    if (int e = avformat_open_input(&m.format, file_.c_str(), nullptr, nullptr); e < 0) {
+        logError("Video file {} could not be opened: {}", file_, avError(e));
+        impl_.reset();
+        return false;
+    }
+    if (int e = avformat_find_stream_info(m.format, nullptr); e < 0) {
+        logError("Video file {} could not be read: {}", file_, avError(e));
+        impl_.reset();
+        return false;
+    }
+    m.videoStream = av_find_best_stream(m.format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    if (m.videoStream < 0) {
+        logError("Video file {} has no video stream", file_);
+        impl_.reset();
+        return false;
+    }
+    m.video = m.openCodec(m.videoStream, file_, "picture");
+    if (!m.video || m.video->width <= 0 || m.video->height <= 0) {
+        if (m.video) logError("Video file {} has no picture size", file_);
+        impl_.reset();
+        return false;
+    }
+    AVStream* vs = m.format->streams[m.videoStream];
+    AVRational rate = av_guess_frame_rate(m.format, vs, nullptr);
+    if (rate.num > 0 && rate.den > 0) m.frameDuration = av_q2d(av_inv_q(rate));
+    if (m.format->duration > 0) m.duration = static_cast<double>(m.format->duration) / AV_TIME_BASE;
+
+    m.audioStream =
+        av_find_best_stream(m.format, AVMEDIA_TYPE_AUDIO, -1, m.videoStream, nullptr, 0);
+    if (m.audioStream >= 0) {
+        // A sound track that cannot be decoded leaves the picture playing silently.
+        m.audio = m.openCodec(m.audioStream, file_, "sound track");
+        if (m.audio && !m.setupResampler(file_)) avcodec_free_context(&m.audio);
+        if (!m.audio) m.audioStream = -1;
+    }
+    m.packet = av_packet_alloc();
+    m.frame = av_frame_alloc();
+    m.audioFrame = av_frame_alloc();
+    return true;
+}
+
+int VideoDecoder::width() const {
+    return impl_ ? impl_->video->width : 0;
+}
+int VideoDecoder::height() const {
+    return impl_ ? impl_->video->height : 0;
+}
+double VideoDecoder::frameDuration() const {
+    return impl_ ? impl_->frameDuration : 0;
+}
+double VideoDecoder::duration() const {
+    return impl_ ? impl_->duration : 0;
+}
+bool VideoDecoder::hasAudio() const {
+    return impl_ && impl_->audio;
+}
+
+VideoDecoder::Result VideoDecoder::next(VideoFrame& out) {
+    if (!impl_ || impl_->finished) return Result::End;
+    Impl& m = *impl_;
+    AVStream* vs = m.format->streams[m.videoStream];
+    for (;;) {
+        int got = avcodec_receive_frame(m.video, m.frame);
+        if (got >= 0) {
+            int w = m.frame->width, h = m.frame->height;
+            m.sws =
+                sws_getCachedContext(m.sws, w, h, static_cast<AVPixelFormat>(m.frame->format), w, h,
+                                     AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+            if (!m.sws) {
+                logError("Video file {}: pictures in format {} cannot be converted", file_,
+                         m.frame->format);
+                m.finished = true;
+                return Result::End;
+            }
+            out.width = w;
+            out.height = h;
+            out.rgba.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+            std::uint8_t* dst[4] = {out.rgba.data(), nullptr, nullptr, nullptr};
+            int dstStride[4] = {w * 4, 0, 0, 0};
+            sws_scale(m.sws, m.frame->data, m.frame->linesize, 0, h, dst, dstStride);
+            double t;
+            if (m.frame->best_effort_timestamp != AV_NOPTS_VALUE)
+                t = static_cast<double>(m.frame->best_effort_timestamp) * av_q2d(vs->time_base);
+            else
+                t = m.lastTime < 0 ? 0 : m.lastTime + m.frameDuration;
+            if (m.firstPts < 0) m.firstPts = t;
+            t -= m.firstPts;
+            if (t <= m.lastTime) t = m.lastTime + m.frameDuration;  // keep times increasing
+            m.lastTime = t;
+            out.time = t;
+            out.duration = m.frameDuration;
+            out.serial = ++m.serial;
+            av_frame_unref(m.frame);
+            return Result::Frame;
+        }
+        if (got == AVERROR_EOF) {
+            m.finished = true;
+            // A file cut short says so: its header promised more than it held.
+            double shown = m.lastTime + m.frameDuration;
+            if (m.duration > 0 && shown < m.duration - 1.5 * m.frameDuration)
+                logError("Video file {} ends early: {:.2f} s of {:.2f} s could be decoded", file_,
+                         std::max(0.0, shown), m.duration);
+            return Result::End;
+        }
+        if (got != AVERROR(EAGAIN)) {
+            logError("Video file {} is damaged: {}", file_, avError(got));
+            m.finished = true;
+            return Result::End;
+        }
+        if (m.draining) {
+            // Nothing more will come out; the decoder is flushed.
+            m.finished = true;
+            return Result::End;
+        }
+        int r = av_read_frame(m.format, m.packet);
+        if (r < 0) {
+            if (r != AVERROR_EOF && !m.reportedDamage) {
+                logError("Video file {} is damaged: {}", file_, avError(r));
+                m.reportedDamage = true;
+            }
+            m.draining = true;
+            avcodec_send_packet(m.video, nullptr);
+            if (m.audio) {
+                avcodec_send_packet(m.audio, nullptr);
+                m.deliverAudio(audioSink_);
+            }
+            continue;
+        }
+        if (m.packet->stream_index == m.videoStream) {
+            int e = avcodec_send_packet(m.video, m.packet);
+            if (e < 0 && e != AVERROR(EAGAIN) && !m.reportedDamage) {
+                logError("Video file {}: a damaged picture was skipped ({})", file_, avError(e));
+                m.reportedDamage = true;
+            }
+        } else if (m.audio && m.packet->stream_index == m.audioStream) {
+            if (avcodec_send_packet(m.audio, m.packet) >= 0) m.deliverAudio(audioSink_);
+        }
+        av_packet_unref(m.packet);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+#pragma once
+// A video file decoded frame by frame into RGBA pictures, with its sound track (if any)
+// resampled to 44.1 kHz stereo 16-bit on the way. Synchronous: the video player runs
+// it on a worker thread; benchmarks call it directly. Not thread-safe itself.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct VideoFrame {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;  // width * height * 4 bytes, rows top to bottom
+    std::uint64_t serial = 0;        // 1 for the file's first picture, then 2, 3, ...
+    double time = 0;                 // presentation time in seconds from the start
+    double duration = 0;             // how long it stays up
+};
+
+class VideoDecoder {
+  public:
+    static constexpr int kAudioRate = 44100;
+    static constexpr int kAudioChannels = 2;
+    using AudioSink = std::function<void(const std::int16_t* pcm, long frames)>;
+    enum class Result { Frame, End };
+
+    VideoDecoder();
+    ~VideoDecoder();
+    VideoDecoder(const VideoDecoder&) = delete;
+    VideoDecoder& operator=(const VideoDecoder&) = delete;
+
+    // Opens a file; false (logged, naming the file) when it is missing or not a video.
+    bool open(const std::filesystem::path& file);
+    // Decoded sound goes here as it is met in the file. Set before decoding.
+    void setAudioSink(AudioSink sink) { audioSink_ = std::move(sink); }
+
+    int width() const;
+    int height() const;
+    double frameDuration() const;  // from the stream's frame rate
+    double duration() const;       // the container's length in seconds; 0 if unknown
+    bool hasAudio() const;
+    const std::string& file() const { return file_; }
+
+    // Decodes the next picture into `frame` (reusing its pixel storage). End at the end
+    // of the file, and also after damage that stops decoding (logged, naming the file).
+    Result next(VideoFrame& frame);
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    std::string file_;
+    AudioSink audioSink_;
+};
+
+}  // namespace engine

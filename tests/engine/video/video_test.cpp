@@ -1,0 +1,233 @@
+// The video player on a fixed clock: pictures in step with game time, the end notice,
+// the sound track through the loopback audio device, and bad files.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <thread>
+
+#include "engine/audio/audio_system.h"
+#include "engine/core/game_object.h"
+#include "engine/testing/harness.h"
+#include "engine/video/video_decoder.h"
+#include "engine/video/video_player.h"
+
+using namespace engine;
+
+namespace {
+
+const std::string kMedia = std::string(TAPLAND_FIXTURES_DIR) + "/media/";
+
+struct PlayRecord {
+    std::vector<std::uint64_t> serialPerFrame;  // picture on show after each step
+    int endNotices = 0;
+    long endFrame = -1;
+    bool endOnMainThread = false;
+};
+
+// Prepares, plays to the end and a little beyond, noting what is on show each frame.
+PlayRecord playThrough(engine::testing::Harness& h, VideoPlayer* vp) {
+    PlayRecord run;
+    auto mainThread = std::this_thread::get_id();
+    vp->addEndReachedListener([&](VideoPlayer& p) {
+        ++run.endNotices;
+        run.endFrame = Time::frameCount();
+        run.endOnMainThread = std::this_thread::get_id() == mainThread && &p == vp;
+    });
+    vp->prepare();
+    EXPECT_TRUE(h.stepUntil([&] { return vp->isPrepared(); }, 5.0f));
+    vp->play();
+    EXPECT_TRUE(vp->isPlaying());
+    for (int i = 0; i < 90; ++i) {
+        h.step();
+        const VideoFrame* f = vp->currentFrame();
+        run.serialPerFrame.push_back(f ? f->serial : 0);
+    }
+    return run;
+}
+
+}  // namespace
+
+TEST(VideoDecoder, DecodesEveryPictureAndTheSoundTrack) {
+    VideoDecoder d;
+    ASSERT_TRUE(d.open(kMedia + "clip10.webm"));
+    EXPECT_EQ(d.width(), 64);
+    EXPECT_EQ(d.height(), 48);
+    EXPECT_NEAR(d.frameDuration(), 0.1, 1e-9);
+    EXPECT_NEAR(d.duration(), 1.0, 0.01);
+    ASSERT_TRUE(d.hasAudio());
+    long audioFrames = 0;
+    d.setAudioSink([&](const std::int16_t*, long n) { audioFrames += n; });
+    VideoFrame f;
+    int pictures = 0;
+    while (d.next(f) == VideoDecoder::Result::Frame) {
+        EXPECT_EQ(f.serial, static_cast<std::uint64_t>(pictures + 1));
+        EXPECT_NEAR(f.time, pictures * 0.1, 1e-6);
+        ASSERT_EQ(f.rgba.size(), 64u * 48u * 4u);
+        ++pictures;
+    }
+    EXPECT_EQ(pictures, 10);
+    EXPECT_NEAR(audioFrames, 44100, 1200);
+    EXPECT_EQ(d.next(f), VideoDecoder::Result::End);
+}
+
+TEST(VideoDecoder, PicturesAreRgba) {
+    VideoDecoder d;
+    ASSERT_TRUE(d.open(kMedia + "clip10_vp9.webm"));
+    EXPECT_FALSE(d.hasAudio());
+    VideoFrame f;
+    ASSERT_EQ(d.next(f), VideoDecoder::Result::Frame);
+    // The test pattern is colourful: several distinct opaque colours.
+    std::vector<std::uint32_t> colours;
+    for (std::size_t i = 0; i < f.rgba.size(); i += 4) {
+        EXPECT_EQ(f.rgba[i + 3], 255);
+        std::uint32_t c = (f.rgba[i] >> 5) << 6 | (f.rgba[i + 1] >> 5) << 3 | (f.rgba[i + 2] >> 5);
+        if (std::find(colours.begin(), colours.end(), c) == colours.end()) colours.push_back(c);
+    }
+    EXPECT_GE(colours.size(), 6u);
+}
+
+TEST(VideoPlayer, PlaysEveryPictureOnAFixedClockAndEndsOnce) {
+    for (const char* file : {"clip10.webm", "clip10_vp9.webm"}) {
+        SCOPED_TRACE(file);
+        engine::testing::Harness h;
+        auto* vp = GameObject::create("Intro")->addComponent<VideoPlayer>();
+        vp->setClip(kMedia + file);
+        EXPECT_FALSE(vp->isPrepared());
+        long startFrame = Time::frameCount();
+        PlayRecord run = playThrough(h, vp);
+        (void)startFrame;
+
+        // Every picture, in order, each for 0.1 s = 6 frames at 60 Hz.
+        std::vector<std::uint64_t> distinct;
+        for (auto s : run.serialPerFrame)
+            if (distinct.empty() || distinct.back() != s) distinct.push_back(s);
+        std::vector<std::uint64_t> expected{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+        EXPECT_EQ(distinct, expected);
+        EXPECT_EQ(std::count(run.serialPerFrame.begin(), run.serialPerFrame.end(), 5u), 6);
+        EXPECT_EQ(run.endNotices, 1);
+        EXPECT_TRUE(run.endOnMainThread);
+        EXPECT_FALSE(vp->isPlaying());
+        EXPECT_NEAR(vp->time(), 1.0, 1.0 / 60 + 1e-4);
+        EXPECT_TRUE(h.log().errors().empty());
+    }
+}
+
+TEST(VideoPlayer, RunsRepeatExactly) {
+    std::vector<PlayRecord> runs;
+    for (int i = 0; i < 2; ++i) {
+        engine::testing::Harness h;
+        auto* vp = GameObject::create("Intro")->addComponent<VideoPlayer>();
+        vp->setClip(kMedia + "clip10.webm");
+        runs.push_back(playThrough(h, vp));
+    }
+    EXPECT_EQ(runs[0].serialPerFrame, runs[1].serialPerFrame);
+    EXPECT_EQ(runs[0].endFrame, runs[1].endFrame);
+}
+
+TEST(VideoPlayer, SoundTrackPlaysThroughTheAudioModule) {
+    engine::testing::Harness h;
+    auto& audio = h.world().system<AudioSystem>();
+    auto* vp = GameObject::create("Intro")->addComponent<VideoPlayer>();
+    vp->setClip(kMedia + "clip10.webm");
+    vp->prepare();
+    ASSERT_TRUE(h.stepUntil([&] { return vp->isPrepared(); }, 5.0f));
+    audio.startCapture();
+    vp->play();
+    EXPECT_TRUE(vp->hasAudio());
+    h.advance(1.2f);
+    auto out = audio.takeCaptured();
+    // The track is a 440 Hz tone: count rising zero crossings over 0.1..0.9 s.
+    int crossings = 0;
+    float peak = 0;
+    for (std::size_t f = 4410 + 1; f < 39690; ++f) {
+        if (out[(f - 1) * 2] < 0 && out[f * 2] >= 0) ++crossings;
+        peak = std::max(peak, std::fabs(out[f * 2]));
+    }
+    EXPECT_GT(peak, 0.05f);
+    EXPECT_NEAR(crossings / 0.8, 440.0, 440.0 * 0.01);
+    EXPECT_EQ(audio.liveVoices(), 0u) << "the track's voice ends with the track";
+}
+
+TEST(VideoPlayer, PlayBeforePreparedStartsWhenReady) {
+    engine::testing::Harness h;
+    auto* vp = GameObject::create("Intro")->addComponent<VideoPlayer>();
+    vp->setClip(kMedia + "clip10_vp9.webm");
+    vp->play();
+    EXPECT_TRUE(h.stepUntil([&] { return vp->isPlaying(); }, 5.0f));
+    EXPECT_EQ(vp->currentFrame()->serial, 1u);
+    int ends = 0;
+    vp->addEndReachedListener([&](VideoPlayer&) { ++ends; });
+    h.advance(1.2f);
+    EXPECT_EQ(ends, 1);
+    vp->play();  // again from the start
+    EXPECT_TRUE(h.stepUntil([&] { return vp->isPlaying(); }, 5.0f));
+    h.advance(1.2f);
+    EXPECT_EQ(ends, 2);
+}
+
+TEST(VideoPlayer, BadFilesAreLoggedByNameAndNothingBreaks) {
+    struct Case {
+        const char* file;
+        const char* message;
+    };
+    for (const Case& c : {Case{"missing.webm", "not found"}, Case{"garbage.webm", "could not be"},
+                          Case{"sine440.wav", "no video stream"}}) {
+        SCOPED_TRACE(c.file);
+        engine::testing::Harness h;
+        auto* vp = GameObject::create("Intro")->addComponent<VideoPlayer>();
+        vp->setClip(kMedia + c.file);
+        vp->play();
+        EXPECT_TRUE(h.stepUntil([&] { return vp->failed(); }, 5.0f));
+        h.step(10);
+        EXPECT_FALSE(vp->isPrepared());
+        EXPECT_FALSE(vp->isPlaying());
+        EXPECT_EQ(vp->currentFrame(), nullptr);
+        auto errors = h.log().errors();
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find(c.file), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find(c.message), std::string::npos) << errors[0];
+    }
+}
+
+TEST(VideoPlayer, TruncatedFilePlaysWhatItHasAndEnds) {
+    engine::testing::Harness h;
+    auto* vp = GameObject::create("Intro")->addComponent<VideoPlayer>();
+    vp->setClip(kMedia + "truncated.webm");
+    PlayRecord run = playThrough(h, vp);
+    EXPECT_EQ(run.endNotices, 1);
+    EXPECT_GE(*std::max_element(run.serialPerFrame.begin(), run.serialPerFrame.end()), 1u);
+    auto errors = h.log().errors();
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors[0].find("truncated.webm"), std::string::npos) << errors[0];
+}
+
+TEST(VideoPlayer, StopOrDestroyWhileDecodingIsClean) {
+    engine::testing::Harness h;
+    auto* a = GameObject::create("A")->addComponent<VideoPlayer>();
+    a->setClip(kMedia + "flat1080.webm");
+    a->prepare();
+    a->stop();
+    EXPECT_FALSE(a->isPrepared());
+    auto* b = GameObject::create("B")->addComponent<VideoPlayer>();
+    b->setClip(kMedia + "flat1080.webm");
+    b->play();
+    h.step(3);
+    destroy(b->gameObject());
+    h.step();
+    auto* c = GameObject::create("C")->addComponent<VideoPlayer>();
+    c->setClip(kMedia + "clip10.webm");
+    c->play();
+    h.step(2);
+    c->gameObject()->setActive(false);  // an inactive object's video stops
+    EXPECT_FALSE(c->isPlaying());
+    EXPECT_EQ(h.world().system<AudioSystem>().liveVoices(), 0u);
+}
+
+TEST(VideoPlayer, ClipNamesResolveUnderContentVideo) {
+    engine::testing::Harness h;
+    auto* vp = GameObject::create("Intro")->addComponent<VideoPlayer>();
+    vp->setClip("intro");  // content/video/intro.webm
+    vp->prepare();
+    ASSERT_TRUE(h.stepUntil([&] { return vp->isPrepared() || vp->failed(); }, 5.0f));
+    EXPECT_TRUE(vp->isPrepared()) << "content/video/intro.webm";
+}
