@@ -208,16 +208,26 @@ int main(int argc, char** argv) {
     if (!contentDir.empty()) engine::setContentDir(contentDir);
     engine::loadProject(world, engine::contentDir());
     auto& scenes = world.scenes();
-    if (!scene.empty()) {
-        // A scene file that is not (yet) in the build list can still be opened by name.
-        if (scenes.buildIndexOf(scene) < 0 &&
-            std::filesystem::is_regular_file(engine::contentDir() / "scenes" / (scene + ".json"))) {
-            engine::logInfo("Scene '{}' is not in the build list; opening its file", scene);
-            scenes.registerScene(scene, engine::sceneFileBuilder(engine::contentDir()));
+    const auto sceneFile = [](const std::string& name) {
+        return engine::contentDir() / "scenes" / (name + ".json");
+    };
+    // A scene file that is not (yet) in the build list can still be opened by name.
+    const auto openable = [&](const std::string& name) {
+        if (scenes.buildIndexOf(name) < 0 && std::filesystem::is_regular_file(sceneFile(name))) {
+            engine::logInfo("Scene '{}' is not in the build list; opening its file", name);
+            scenes.registerScene(name, engine::sceneFileBuilder(engine::contentDir()));
         }
-        if (!scenes.loadSceneNow(scene)) return 1;
-    } else if (!scenes.buildList().empty()) {
-        if (!scenes.loadSceneNow(scenes.buildList().front())) return 1;
+        return scenes.buildIndexOf(name) >= 0;
+    };
+    if (!scene.empty()) {
+        if (!openable(scene) || !scenes.loadSceneNow(scene)) return 1;
+    } else {
+        bool started =
+            !scenes.buildList().empty() && scenes.loadSceneNow(scenes.buildList().front());
+        // Until the game's first scenes exist, a plain start opens the render demo.
+        if (!started && std::filesystem::is_regular_file(sceneFile("demo")) && openable("demo"))
+            started = scenes.loadSceneNow("demo");
+        if (!started) engine::logError("No start scene could be loaded; the screen stays empty");
     }
 
     bool screenshotOk = true;
