@@ -38,6 +38,9 @@ bool parseJson(std::string_view text, const std::string& file, json& out, std::s
         auto pos = what.find(": ");
         if (what.rfind("[json.exception", 0) == 0 && pos != std::string::npos)
             what = what.substr(pos + 2);
+        for (char& ch : what)  // the parser quotes what it read; keep the message printable
+            if (static_cast<unsigned char>(ch) < 0x20 || static_cast<unsigned char>(ch) == 0x7f)
+                ch = '?';
         error = fmt::format("{}:{}:{}: malformed JSON: {}", file, line, column, what);
         return false;
     }
