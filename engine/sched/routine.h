@@ -11,6 +11,10 @@
 //   }
 //   startRoutine("open", open());
 //
+// Write routines as member functions (or free functions) taking their arguments by
+// value: a coroutine keeps its parameters, but a lambda's captures die with the lambda,
+// so `startRoutine("x", [this]() -> Routine {...}())` would read freed memory.
+//
 // A routine runs at once up to its first wait when it is started. Stopping it (by name,
 // all of the component's, or because its object became inactive or was destroyed)
 // destroys the coroutine frame, so the destructors of its locals run. The awaiters work

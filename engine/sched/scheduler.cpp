@@ -415,11 +415,17 @@ void Scheduler::routinesPhase() {
         const PollWait w = pollScratch_[i];
         if (runStale(w.slot, w.generation) || runs_[w.slot].wait != Wait::Poll) continue;
         bool done = false;
-        guarded("Routine condition", runs_[w.slot].name, runs_[w.slot].owner,
-                [&] { done = w.poll(w.ctx); });
-        if (done)
+        bool threw = true;
+        guarded("Routine condition", runs_[w.slot].name, runs_[w.slot].owner, [&] {
+            done = w.poll(w.ctx);
+            threw = false;
+        });
+        if (runStale(w.slot, w.generation)) continue;
+        if (threw)
+            stopRun(w.slot);  // logged once; it would fail again every frame
+        else if (done)
             resume(w.slot);
-        else if (!runStale(w.slot, w.generation))
+        else
             pollWaits_.push_back(w);
     }
     pollScratch_.clear();

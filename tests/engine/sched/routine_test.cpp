@@ -325,3 +325,25 @@ TEST(RoutineStart, AThrowingRoutineIsLoggedAndStopped) {
 }
 
 }  // namespace
+
+namespace {
+struct BadCondition : Component {
+    int polls = 0;
+    Routine wait() {
+        co_await until([this]() -> bool {
+            if (++polls > 1) throw std::runtime_error("broken condition");
+            return false;
+        });
+    }
+};
+
+TEST(RoutineStart, AThrowingConditionStopsItsRoutineOnce) {
+    Harness h;
+    auto* b = GameObject::create("b")->addComponent<BadCondition>();
+    b->startRoutine("w", b->wait());
+    h.step(5);
+    EXPECT_FALSE(b->isRoutineRunning("w"));
+    EXPECT_EQ(h.log().count("broken condition"), 1);
+    EXPECT_EQ(b->polls, 2);
+}
+}  // namespace
