@@ -175,6 +175,22 @@ struct UIWalker {
     CanvasFrame& frame;
     int depth = 0;
 
+    // What a component type is to the walker, found once per type (every component of a
+    // type has that same dynamic type, so one dynamic_cast per type is enough).
+    enum Kind : unsigned char { kOther = 0, kRect = 1, kGraphic = 2, kMask = 4 };
+    static unsigned kindOf(Component* c) {
+        static std::vector<std::pair<const ComponentType*, unsigned>> cache;
+        const ComponentType* t = c->type();
+        for (const auto& [type, kind] : cache)
+            if (type == t) return kind;
+        unsigned kind = kOther;
+        if (dynamic_cast<RectTransform*>(c)) kind |= kRect;
+        if (dynamic_cast<Graphic*>(c)) kind |= kGraphic;
+        if (dynamic_cast<RectMask2D*>(c)) kind |= kMask;
+        if (t) cache.emplace_back(t, kind);
+        return kind;
+    }
+
     void visit(GameObject* g, const RectTransform* parentRT, bool clipped, Rect clip) {
         RectTransform* rt = nullptr;
         bool mask = false;
@@ -183,11 +199,14 @@ struct UIWalker {
         for (const auto& owned : g->components()) {
             Component* c = owned.get();
             if (c->isBeingDestroyed()) continue;
-            if (auto* r = dynamic_cast<RectTransform*>(c)) {
-                rt = r;
-            } else if (auto* gr = dynamic_cast<Graphic*>(c)) {
+            unsigned kind = kindOf(c);
+            if (kind == kOther) continue;
+            if (kind & kRect) {
+                rt = static_cast<RectTransform*>(c);
+            } else if (kind & kGraphic) {
+                auto* gr = static_cast<Graphic*>(c);
                 if (gr->isActiveAndEnabled() && nGraphics < 4) graphics[nGraphics++] = gr;
-            } else if (dynamic_cast<RectMask2D*>(c)) {
+            } else if (kind & kMask) {
                 mask = mask || c->isActiveAndEnabled();
             }
         }
@@ -206,6 +225,7 @@ struct UIWalker {
             if (!rt) continue;  // a graphic needs a rectangle to fill
             CanvasItem item;
             item.graphic = graphics[i];
+            item.rect = rt;
             item.depth = depth++;
             item.clipped = clipped;
             item.clip = clip;
@@ -284,9 +304,7 @@ void UISystem::refresh() {
 }
 
 void UISystem::updateItem(const CanvasFrame& frame, CanvasItem& item) const {
-    Graphic* g = item.graphic.get();
-    if (!g) return;
-    RectTransform* rt = g->rectTransform();
+    RectTransform* rt = item.rect.get();
     if (!rt) return;
     std::uint64_t tv = rt->transform()->version();
     if (tv == item.transformVersion && rt->shapeVersion() == item.shapeVersion &&

@@ -88,6 +88,7 @@ struct CanvasView {
 // One graphic of a canvas as last laid out: what the raycaster tests and the renderer draws.
 struct CanvasItem {
     Ref<Graphic> graphic;
+    Ref<RectTransform> rect;
     int depth = 0;  // drawing order inside its root canvas
     std::array<Vector2, 4>
         screen;  // corners in pixels: bottom-left, top-left, top-right, bottom-right

@@ -61,26 +61,35 @@ GameObject* ColliderPointerSteps::objectAt(Vector2 screen) {
     return nullptr;
 }
 
+void ColliderPointerSteps::hover(Pointer& p, GameObject* hit) {
+    GameObject* before = p.over.get();
+    if (hit == before) return;
+    p.over = hit;
+    if (before) send(before, &Component::onPointerExit);
+    if (hit) send(hit, &Component::onPointerEnter);
+}
+
+void ColliderPointerSteps::release(Pointer& p, GameObject* hit) {
+    GameObject* pressed = p.pressed.get();
+    if (!pressed) return;
+    p.pressed = nullptr;
+    send(pressed, &Component::onPointerUp);
+    if (pressed == hit) send(pressed, &Component::onPointerUpAsButton);
+}
+
 void ColliderPointerSteps::process(Pointer& p, Vector2 position, bool down, bool up) {
     GameObject* hit = objectAt(position);
+    // The pointer arrives over an object before it presses it, and lets go before it leaves.
     if (down) {
-        if (hit) {
+        hover(p, hit);
+        if (hit && hit == p.over.get()) {
             p.pressed = hit;
             send(hit, &Component::onPointerDown);
         }
-    } else if (up) {
-        if (GameObject* pressed = p.pressed.get()) {
-            p.pressed = nullptr;
-            send(pressed, &Component::onPointerUp);
-            if (pressed == hit) send(pressed, &Component::onPointerUpAsButton);
-        }
+        return;
     }
-    GameObject* before = p.over.get();
-    if (hit != before) {
-        if (before) send(before, &Component::onPointerExit);
-        if (hit) send(hit, &Component::onPointerEnter);
-        p.over = hit;
-    }
+    if (up) release(p, hit);
+    hover(p, hit);
 }
 
 void ColliderPointerSteps::run(World& world) {
@@ -94,24 +103,12 @@ void ColliderPointerSteps::run(World& world) {
             if (!began) continue;
             it = pointers_.emplace(t.fingerId, Pointer{}).first;
         }
-        if (t.phase == TouchPhase::Canceled) {
-            // Let go without a button press: up to the pressed object, exit from the hovered.
-            Pointer& p = it->second;
-            if (GameObject* pressed = p.pressed.get()) send(pressed, &Component::onPointerUp);
-            if (GameObject* over = p.over.get()) send(over, &Component::onPointerExit);
-            pointers_.erase(it);
-            continue;
-        }
         Pointer& p = it->second;
         if (ended) {
-            // Up and up-as-button are judged where the finger was lifted; then it is gone.
-            GameObject* hit = objectAt(t.position);
-            if (GameObject* pressed = p.pressed.get()) {
-                p.pressed = nullptr;
-                send(pressed, &Component::onPointerUp);
-                if (pressed == hit) send(pressed, &Component::onPointerUpAsButton);
-            }
-            if (GameObject* over = p.over.get()) send(over, &Component::onPointerExit);
+            // Up-as-button is judged where the finger was lifted (a cancelled touch never is
+            // a button press); then the finger is over nothing.
+            release(p, t.phase == TouchPhase::Canceled ? nullptr : objectAt(t.position));
+            hover(p, nullptr);
             pointers_.erase(it);
             continue;
         }

@@ -4,9 +4,10 @@
 // holds the point first). The object under a pointer is the one whose collider there is
 // drawn on top (its renderer's sorting layer and order), or its rigid body's object
 // when the collider belongs to one. Per pointer:
-//   a press on an object: down; a release: up to the object that took the down, and
-//   up-as-button as well if the pointer is still over it; moving onto an object: enter,
-//   off it: exit. A finger is over nothing once lifted, so a tap also ends with exit.
+//   moving onto an object: enter, off it: exit; a press on an object: enter (if the
+//   pointer was not over it yet), then down; a release: up to the object that took the
+//   down, and up-as-button as well if the pointer is still over it. A finger is over
+//   nothing once lifted, so a tap also ends with exit.
 // A press that leaves the object before the release therefore gets exit and up, but
 // not up-as-button.
 #include <map>
@@ -34,6 +35,8 @@ class ColliderPointerSteps {
         Ref<GameObject> pressed;
     };
     void process(Pointer& p, Vector2 position, bool down, bool up);
+    void hover(Pointer& p, GameObject* hit);
+    void release(Pointer& p, GameObject* hit);
     std::map<int, Pointer> pointers_;
     Vector2 lastMouse_{0, 0};
     bool mouseSeen_ = false;

@@ -18,7 +18,10 @@ void markUIDirty() {
 }  // namespace
 
 RectTransform* Graphic::rectTransform() const {
-    return getComponent<RectTransform>();
+    if (RectTransform* r = rect_->get()) return r;
+    RectTransform* r = getComponent<RectTransform>();
+    *rect_ = r;
+    return r;
 }
 
 Canvas* Graphic::canvas() const {

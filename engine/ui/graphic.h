@@ -7,6 +7,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/core/object.h"
 
 namespace engine {
 
@@ -33,6 +34,7 @@ class Graphic : public Component {
     void onDisable() override;
 
   private:
+    mutable NoCopy<Ref<RectTransform>> rect_;  // found once; looked up again if it goes
     Color tintFrom_ = Color::white();
     Color tintTo_ = Color::white();
     double tintStart_ = 0;
