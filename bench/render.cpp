@@ -27,7 +27,8 @@ using namespace engine;
 namespace {
 
 constexpr int kSprites = 2000;
-const char* kArt[] = {"demo/star", "demo/balloon", "demo/cloud", "demo/sun", "demo/shadow"};
+const char* kArt[] = {"demo/demo_star", "demo/demo_balloon", "demo/demo_cloud", "demo/demo_sun",
+                      "demo/demo_shadow"};
 
 struct Scene {
     testing::Harness h;
