@@ -60,7 +60,11 @@ void JsonLinesAnalytics::logEvent(std::string_view name, const AnalyticsParams& 
     // refused: the line must still parse.
     std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     logDebug("Analytics event: {}", text);
-    if (file_.empty()) return;
+    if (file_.empty()) {
+        if (!failed_) logInfo("Analytics: no data folder set; events are not kept");
+        failed_ = true;
+        return;
+    }
 
     if (!open() || std::fputs(text.c_str(), out_) < 0 || std::fputc('\n', out_) == EOF ||
         std::fflush(out_) != 0) {

@@ -1,5 +1,6 @@
 #include "engine/platform/platform.h"
 
+#include "engine/data/settings.h"
 #include "engine/platform/house_ads.h"
 
 namespace engine {
@@ -43,6 +44,27 @@ void replace(std::shared_ptr<T>& slot, std::shared_ptr<T> s) {
 }
 
 }  // namespace
+
+PlatformConfig platformConfigFromSettings(const SettingsStore& store,
+                                          std::filesystem::path dataDir) {
+    namespace k = platform_keys;
+    PlatformConfig c;
+    c.dataDir = std::move(dataDir);
+    auto& p = c.connectivity;
+    p.url = store.getString(k::kProbeUrl, p.url);
+    p.marker = store.getString(k::kProbeMarker, p.marker);
+    p.connectTimeoutSeconds = store.getFloat(k::kProbeConnectTimeout, p.connectTimeoutSeconds);
+    p.timeoutSeconds = store.getFloat(k::kProbeTimeout, p.timeoutSeconds);
+    auto& a = c.ads;
+    a.testMode = store.getInt(k::kAdsTestMode, a.testMode ? 1 : 0) != 0;
+    a.appId = store.getString(k::kAdsAppId, a.appId);
+    a.bannerUnitId = store.getString(k::kAdsBannerUnit, a.bannerUnitId);
+    a.interstitialUnitId = store.getString(k::kAdsInterstitialUnit, a.interstitialUnitId);
+    a.testBannerUnitId = store.getString(k::kAdsTestBannerUnit, a.testBannerUnitId);
+    a.testInterstitialUnitId =
+        store.getString(k::kAdsTestInterstitialUnit, a.testInterstitialUnitId);
+    return c;
+}
 
 void Platform::installDesktop(const PlatformConfig& config) {
     services() = desktopServices(config);

@@ -23,6 +23,27 @@ struct PlatformConfig {
     std::optional<Language> languageOverride;  // --lang
 };
 
+class SettingsStore;
+
+// Settings keys of the platform services. Absent keys keep the defaults of the config
+// structs; the connectivity address and marker have none.
+namespace platform_keys {
+inline constexpr const char* kProbeUrl = "platform.connectivity.url";
+inline constexpr const char* kProbeMarker = "platform.connectivity.marker";
+inline constexpr const char* kProbeConnectTimeout = "platform.connectivity.connectTimeout";
+inline constexpr const char* kProbeTimeout = "platform.connectivity.timeout";
+inline constexpr const char* kAdsTestMode = "ads.testMode";  // integer, 0 or 1
+inline constexpr const char* kAdsAppId = "ads.appId";
+inline constexpr const char* kAdsBannerUnit = "ads.bannerUnitId";
+inline constexpr const char* kAdsInterstitialUnit = "ads.interstitialUnitId";
+inline constexpr const char* kAdsTestBannerUnit = "ads.testBannerUnitId";
+inline constexpr const char* kAdsTestInterstitialUnit = "ads.testInterstitialUnitId";
+}  // namespace platform_keys
+
+// The desktop services' configuration from a settings store; analytics go to `dataDir`.
+PlatformConfig platformConfigFromSettings(const SettingsStore& store,
+                                          std::filesystem::path dataDir);
+
 class Platform {
   public:
     // Replaces every service with the desktop one built from `config`.

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/core/log.h"
+#include "engine/data/settings.h"
 #include "engine/platform/platform.h"
 
 using namespace engine;
@@ -40,6 +43,34 @@ TEST_F(PlatformTest, DesktopServicesFollowTheirSettings) {
     EXPECT_FALSE(Platform::ads().config().testMode);
     // Without an address the probe answers at once, with no request.
     EXPECT_FALSE(Platform::connectivity().internetAvailable());
+}
+
+TEST_F(PlatformTest, ConfigurationComesFromTheSettingsStore) {
+    namespace k = platform_keys;
+    auto dir = std::filesystem::temp_directory_path() / "tapland_platform_settings";
+    std::filesystem::remove_all(dir);
+    {
+        SettingsStore store(dir / SettingsStore::kFileName);
+        PlatformConfig defaults = platformConfigFromSettings(store, dir);
+        EXPECT_TRUE(defaults.connectivity.url.empty());
+        EXPECT_TRUE(defaults.ads.testMode);
+        EXPECT_EQ(defaults.dataDir, dir);
+
+        store.setString(k::kProbeUrl, "http://127.0.0.1:9/");
+        store.setString(k::kProbeMarker, "hello");
+        store.setFloat(k::kProbeTimeout, 0.5f);
+        store.setInt(k::kAdsTestMode, 0);
+        store.setString(k::kAdsInterstitialUnit, "publisher-unit");
+        PlatformConfig c = platformConfigFromSettings(store, dir);
+        EXPECT_EQ(c.connectivity.url, "http://127.0.0.1:9/");
+        EXPECT_EQ(c.connectivity.marker, "hello");
+        EXPECT_EQ(c.connectivity.timeoutSeconds, 0.5f);
+        EXPECT_EQ(c.connectivity.connectTimeoutSeconds, ConnectivityConfig{}.connectTimeoutSeconds);
+        EXPECT_FALSE(c.ads.testMode);
+        EXPECT_EQ(c.ads.interstitialUnitId, "publisher-unit");
+        EXPECT_EQ(c.ads.testInterstitialUnitId, AdsConfig{}.testInterstitialUnitId);
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(PlatformTest, ReviewRequestsAreCountedAndLogged) {
