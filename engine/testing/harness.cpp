@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio_system.h"
 #include "engine/core/random.h"
+#include "engine/ui/event_system.h"
 
 namespace engine::testing {
 
@@ -15,6 +16,8 @@ Harness::Harness(HarnessOptions options) {
     world_->setClock(std::move(clock));
     Random::seed(options.seed);
     world_->system<InputSystem>();
+    // Pointer steps on colliders and UI events run in every world, canvas or not.
+    world_->system<EventSystem>();
     // Sound renders into the loopback device frame by frame, in step with the clock.
     world_->system<AudioSystem>().configure(AudioConfig::loopback());
 }
