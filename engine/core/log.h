@@ -24,6 +24,8 @@ class Log {
     static void write(LogLevel level, std::string_view message);
     static void setMinLevel(LogLevel level);
     static LogLevel minLevel();
+    // True when a debug record would reach anyone (the console or a sink).
+    static bool debugWanted();
     // Returns a token for removeSink.
     static int addSink(Sink sink);
     static void removeSink(int token);
