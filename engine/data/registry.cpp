@@ -2,15 +2,15 @@
 
 #include <deque>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <unordered_map>
+#include "engine/data/json.h"
 
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 
 namespace engine {
 
-using json = nlohmann::json;
+using json = data_detail::Json;
 
 namespace {
 const json& J(const void* p) {

@@ -14,6 +14,8 @@
 //
 // The registrations run during static initialisation; programs link the libraries
 // whole-archive so none is dropped. Private members: TAPLAND_REGISTRY_FRIEND; in the class.
+// A registration body is a member of engine::RegistryAccess<T>, so unqualified names in it
+// find engine's names first: qualify the class (&game::Step::time, not &Step::time).
 #include <cstdint>
 #include <functional>
 #include <initializer_list>

@@ -1,6 +1,7 @@
 #include "engine/data/scene_loader.h"
 
-#include <nlohmann/json.hpp>
+#include <unordered_map>
+#include "engine/data/json.h"
 
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
@@ -10,7 +11,7 @@
 
 namespace engine {
 
-using json = nlohmann::json;
+using json = data_detail::Json;
 
 namespace {
 
@@ -444,20 +445,36 @@ class FileLoad final : public DecodeContext {
         return true;
     }
 
-    // Objects whose path from the file's roots is `path`.
-    void findPath(std::string_view path, std::vector<GameObject*>& out) const {
-        auto parts = splitPath(path);
-        std::vector<GameObject*> level;
-        for (GameObject* r : roots_)
-            if (r->name() == parts[0]) level.push_back(r);
-        for (std::size_t i = 1; i < parts.size() && !level.empty(); ++i) {
-            std::vector<GameObject*> next;
-            for (GameObject* g : level)
-                for (Transform* c : g->transform()->children())
-                    if (c->gameObject()->name() == parts[i]) next.push_back(c->gameObject());
-            level.swap(next);
+    // Objects whose path from the file's roots is `path`. Names are indexed on first use
+    // (names do not change while references are bound).
+    using NameIndex = std::unordered_map<std::string_view, std::vector<GameObject*>>;
+    const std::vector<GameObject*>* named(GameObject* parent, std::string_view name) {
+        auto [it, fresh] = index_.try_emplace(parent);
+        NameIndex& idx = it->second;
+        if (fresh) {
+            if (parent) {
+                for (Transform* c : parent->transform()->children())
+                    idx[c->gameObject()->name()].push_back(c->gameObject());
+            } else {
+                for (GameObject* r : roots_)
+                    idx[r->name()].push_back(r);
+            }
         }
-        out = std::move(level);
+        auto found = idx.find(name);
+        return found == idx.end() ? nullptr : &found->second;
+    }
+
+    void findPath(std::string_view path, std::vector<GameObject*>& out) {
+        auto parts = splitPath(path);
+        out.clear();
+        if (auto* first = named(nullptr, parts[0])) out = *first;
+        for (std::size_t i = 1; i < parts.size() && !out.empty(); ++i) {
+            std::vector<GameObject*> next;
+            for (GameObject* g : out)
+                if (auto* kids = named(g, parts[i]))
+                    next.insert(next.end(), kids->begin(), kids->end());
+            out.swap(next);
+        }
     }
 
     bool resolve() {
@@ -499,6 +516,7 @@ class FileLoad final : public DecodeContext {
             if (!problem.empty()) return failHere("\"" + p.spec + "\": " + problem);
         }
         pending_.clear();
+        index_.clear();
         return true;
     }
 
@@ -510,6 +528,7 @@ class FileLoad final : public DecodeContext {
     std::string error_;
     std::vector<Pending> pending_;
     std::vector<GameObject*> roots_;
+    std::unordered_map<GameObject*, NameIndex> index_;
 };
 
 }  // namespace
