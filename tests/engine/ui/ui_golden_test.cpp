@@ -7,7 +7,9 @@
 
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
+#include "engine/render/sorting_layers.h"
 #include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/testing/harness_world.h"
 #include "engine/ui/scroll_rect.h"
 #include "tests/engine/render/golden.h"
@@ -210,6 +212,57 @@ TEST_F(UIGolden, LabelsInBothLanguages) {
     EXPECT_GT(p.count(135, 140, 120, 30, hex(0x7bffb3)), 40);
     EXPECT_EQ(p.count(15, 170, 100, 30, hex(0x7bffb3)), 0);
     EXPECT_TRUE(golden::matches(p.s, "ui_labels"));
+}
+
+// A canvas through the camera sorts with the world's sprites by layer and order: on
+// "FrontUI" at 999 it covers a sprite of the top world layer; a world-space canvas on the
+// bottom layer lies behind it. The camera sees 2.7 x 4.8 units at 100 pixels per unit.
+TEST_F(UIGolden, CameraAndWorldCanvasesSortWithSprites) {
+    SortingLayers::set({"Background", "Default", "Front", "FrontUI"});
+    Camera* cam = Camera::main();
+    cam->orthographicSize = 2.4f;
+    canvas->gameObject()->setActive(false);  // only the two canvases below
+
+    GameObject* world = GameObject::create("WorldCanvas");
+    world->transform()->setPosition({-0.35f, 0.5f, 0});
+    world->transform()->setLocalScale({0.01f, 0.01f, 1});  // 100 canvas units per world unit
+    auto* wc = world->addComponent<Canvas>();
+    wc->renderMode = RenderMode::WorldSpace;
+    wc->sortingLayerName = "Background";
+    world->getComponent<RectTransform>()->setSizeDelta({160, 160});
+    world->addComponent<Image>()->color = hex(0x7bffb3);
+
+    GameObject* sprite = GameObject::create("Sprite");
+    auto* sr = sprite->addComponent<SpriteRenderer>();
+    sr->sprite = Sprite::fromSvgText(
+        "red", R"(<svg xmlns="http://www.w3.org/2000/svg" width="120" height="120">
+  <rect width="120" height="120" fill="#ff7466"/></svg>)");
+    sr->sortingLayerName = "Front";
+    sr->sortingOrder = 10;
+
+    Canvas* front = makeCanvas("FrontCanvas");
+    front->renderMode = RenderMode::ScreenSpaceCamera;
+    front->worldCamera = cam;
+    front->sortingLayerName = "FrontUI";
+    front->sortingOrder = 999;
+    // A bar across the screen at the reference's middle, over the sprite's lower half.
+    makeRect("Bar", front->transform(), {0, 0.5f}, {1, 0.5f}, {0.5f, 1}, {0, 0}, {0, 200})
+        ->gameObject()
+        ->addComponent<Image>()
+        ->color = hex(0xffe57a);
+    Picture p = draw();
+    // Sprite: world -0.6..0.6 -> pixels 75..195 x, 180..300 y. Bar: y 190..240 (the
+    // reference 1920 -> 480: 200 units are 50 px, hanging from the middle).
+    EXPECT_TRUE(near(p.at(135, 260), hex(0xff7466))) << str(p.at(135, 260));
+    EXPECT_TRUE(near(p.at(135, 220), hex(0xffe57a))) << str(p.at(135, 220));
+    EXPECT_TRUE(near(p.at(20, 220), hex(0xffe57a))) << str(p.at(20, 220));
+    // World canvas: 1.6 units square centred at (-0.35, 0.5): pixels 20..180 x, 210..370 y,
+    // behind the sprite.
+    EXPECT_TRUE(near(p.at(40, 320), hex(0x7bffb3))) << str(p.at(40, 320));
+    EXPECT_TRUE(near(p.at(100, 280), hex(0xff7466))) << str(p.at(100, 280));
+    EXPECT_TRUE(near(p.at(200, 320), hex(0x34495e))) << str(p.at(200, 320));
+    EXPECT_TRUE(golden::matches(p.s, "ui_camera_canvas"));
+    SortingLayers::set({});
 }
 
 }  // namespace
