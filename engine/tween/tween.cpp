@@ -92,6 +92,74 @@ class PropertyTween final : public Tween {
     V change_{};
 };
 
+// Position (world or local) or local scale of a transform, whole or one axis. No
+// getter/setter indirection: transform tweens are the common case.
+enum class TransformProp { Position, LocalPosition, LocalScale };
+
+class TransformTween final : public Tween {
+  public:
+    TransformTween(Transform* t, TransformProp prop, int axis, Vector3 end, double d)
+        : Tween(d), transform_(t), prop_(prop), axis_(axis), end_(end) {}
+
+  protected:
+    void startup() override {
+        start_ = read();
+        if (axis_ >= 0) {
+            // Only this axis is tweened; the others keep whatever they are at each step.
+            float e = end_[axis_];
+            end_ = start_;
+            end_[axis_] = e;
+        }
+        change_ = end_ - start_;
+    }
+    void apply(float eased, float, std::int64_t loop) override {
+        Vector3 from = start_, to = end_;
+        if (loop != 0) {
+            from = start_ + change_ * static_cast<float>(loop);
+            to = from + change_;
+        }
+        if (axis_ < 0) {
+            write(lerpExact(from, to, eased));
+            return;
+        }
+        Vector3 v = read();
+        v[axis_] = lerpExact(from[axis_], to[axis_], eased);
+        write(v);
+    }
+
+  private:
+    Vector3 read() const {
+        switch (prop_) {
+            case TransformProp::Position:
+                return transform_->position();
+            case TransformProp::LocalPosition:
+                return transform_->localPosition();
+            case TransformProp::LocalScale:
+                return transform_->localScale();
+        }
+        return {};
+    }
+    void write(Vector3 v) {
+        switch (prop_) {
+            case TransformProp::Position:
+                transform_->setPosition(v);
+                return;
+            case TransformProp::LocalPosition:
+                transform_->setLocalPosition(v);
+                return;
+            case TransformProp::LocalScale:
+                transform_->setLocalScale(v);
+                return;
+        }
+    }
+    Transform* transform_;
+    TransformProp prop_;
+    int axis_;  // < 0: all three
+    Vector3 end_;
+    Vector3 start_{0};
+    Vector3 change_{0};
+};
+
 class RotationTween final : public Tween {
   public:
     RotationTween(Transform* t, bool local, Vector3 end, RotateMode mode, double d)
@@ -280,11 +348,7 @@ float Tween::fullDuration() const {
 }
 
 int Tween::completedLoops() const {
-    if (lastT_ < 0) return 0;
-    const std::int64_t L = loops_ > 0 ? loops_ : 1;
-    if ((loops_ > 0 || duration_ <= 0) && (duration_ <= 0 || lastT_ >= duration_ * L - kEps))
-        return static_cast<int>(L);
-    return static_cast<int>(std::floor((lastT_ + kEps) / duration_));
+    return static_cast<int>(loopsDone_);
 }
 
 Tween* Tween::root() {
@@ -309,12 +373,13 @@ void Tween::applyAt(std::int64_t k, double frac) {
     apply(evaluate(ease_, raw), raw, loopType_ == LoopType::Incremental ? k : 0);
 }
 
-bool Tween::goTo(double p) {
-    if (targetDead()) return false;
+bool Tween::goTo(double p, bool targetChecked) {
+    if (!targetChecked && targetDead()) return false;
     double t = p - delay_;
     if (t < -kEps) {
         if (started_ && lastT_ >= 0) rewind();
         lastT_ = -1;
+        loopsDone_ = 0;
         completeFired_ = false;
         return false;
     }
@@ -322,8 +387,10 @@ bool Tween::goTo(double p) {
     if (!started_) {
         started_ = true;
         startup();
-        fire(onStart_);
-        if (killed_ || targetDead()) return false;
+        if (onStart_) {
+            fire(onStart_);
+            if (killed_ || targetDead()) return false;
+        }
     }
     const double D = duration_;
     const bool finite = loops_ > 0 || D <= 0;
@@ -339,10 +406,11 @@ bool Tween::goTo(double p) {
         k = static_cast<std::int64_t>(std::floor((t + kEps) / D));
         frac = std::clamp((t - static_cast<double>(k) * D) / D, 0.0, 1.0);
     }
-    const std::int64_t before = lastT_ < 0 ? 0 : completedLoops();
+    const std::int64_t before = loopsDone_;
     applyAt(k, frac);
     lastT_ = t;
     const std::int64_t after = done ? L : k;
+    loopsDone_ = after;
     if (onUpdate_) fire(onUpdate_);
     for (std::int64_t i = before; i < after && !killed_; ++i)
         fire(onStepComplete_);
@@ -366,7 +434,7 @@ bool Tween::advance(float dt, long frame) {
     if (!playing_ || completed_) return false;
     if (frame != skipFrame_) position_ += dt;
     const long restartsBefore = restarts_;
-    bool done = goTo(position_);
+    bool done = goTo(position_, true);
     if (killed_) return true;
     // A callback may have restarted it; then it plays on.
     if (done && restarts_ == restartsBefore && !completed_) {
@@ -388,9 +456,10 @@ void Tween::play() {
 }
 
 void Tween::restart(bool includeDelay) {
-    if (killed_ || parent_) return;
+    if (killed_ || parent_ || targetDead()) return;
     if (started_ && lastT_ >= 0) rewind();
     lastT_ = -1;
+    loopsDone_ = 0;
     completeFired_ = false;
     completed_ = false;
     playing_ = true;
@@ -401,7 +470,7 @@ void Tween::restart(bool includeDelay) {
 }
 
 void Tween::complete() {
-    if (killed_ || parent_ || completed_) return;
+    if (killed_ || parent_ || completed_ || targetDead()) return;
     if (loops_ < 0 && duration_ > 0) return;  // endless
     position_ = fullDuration();
     goTo(position_ + kEps);
@@ -805,74 +874,61 @@ bool need(Transform* t, const char* what) {
     return false;
 }
 
-// One axis of a Vector3 property: the other axes keep whatever they are at each step, so
-// tweens of x and y can run together.
-template <class Get, class Set>
-TweenRef axis(const char* what, Transform* t, int i, float end, float d, Get get, Set set) {
+TweenRef transformTween(const char* what, Transform* t, TransformProp prop, int axis, Vector3 end,
+                        float d) {
     if (!need(t, what)) return {};
-    return make<float>(
-        what, t, [t, i, get] { return (t->*get)()[i]; },
-        [t, i, get, set](float v) {
-            Vector3 p = (t->*get)();
-            p[i] = v;
-            (t->*set)(p);
-        },
-        end, d);
+    auto tw = std::make_unique<TransformTween>(t, prop, axis, end, d);
+    tw->setTarget(t);
+    return system().add(std::move(tw));
 }
-
-template <class Get, class Set>
-TweenRef whole(const char* what, Transform* t, Vector3 end, float d, Get get, Set set) {
-    if (!need(t, what)) return {};
-    return make<Vector3>(
-        what, t, [t, get] { return (t->*get)(); }, [t, set](Vector3 v) { (t->*set)(v); }, end, d);
+constexpr auto kPos = TransformProp::Position;
+constexpr auto kLocal = TransformProp::LocalPosition;
+constexpr auto kScale = TransformProp::LocalScale;
+Vector3 onAxis(int axis, float v) {
+    Vector3 e(0);
+    e[axis] = v;
+    return e;
 }
-
-constexpr auto kPos = &Transform::position;
-constexpr auto kSetPos = &Transform::setPosition;
-constexpr auto kLocal = &Transform::localPosition;
-constexpr auto kSetLocal = &Transform::setLocalPosition;
-constexpr auto kScale = &Transform::localScale;
-constexpr auto kSetScale = &Transform::setLocalScale;
 }  // namespace
 
 TweenRef move(Transform* t, Vector3 end, float d) {
-    return whole("move", t, end, d, kPos, kSetPos);
+    return transformTween("move", t, kPos, -1, end, d);
 }
 TweenRef moveX(Transform* t, float end, float d) {
-    return axis("moveX", t, 0, end, d, kPos, kSetPos);
+    return transformTween("moveX", t, kPos, 0, onAxis(0, end), d);
 }
 TweenRef moveY(Transform* t, float end, float d) {
-    return axis("moveY", t, 1, end, d, kPos, kSetPos);
+    return transformTween("moveY", t, kPos, 1, onAxis(1, end), d);
 }
 TweenRef moveZ(Transform* t, float end, float d) {
-    return axis("moveZ", t, 2, end, d, kPos, kSetPos);
+    return transformTween("moveZ", t, kPos, 2, onAxis(2, end), d);
 }
 TweenRef localMove(Transform* t, Vector3 end, float d) {
-    return whole("localMove", t, end, d, kLocal, kSetLocal);
+    return transformTween("localMove", t, kLocal, -1, end, d);
 }
 TweenRef localMoveX(Transform* t, float end, float d) {
-    return axis("localMoveX", t, 0, end, d, kLocal, kSetLocal);
+    return transformTween("localMoveX", t, kLocal, 0, onAxis(0, end), d);
 }
 TweenRef localMoveY(Transform* t, float end, float d) {
-    return axis("localMoveY", t, 1, end, d, kLocal, kSetLocal);
+    return transformTween("localMoveY", t, kLocal, 1, onAxis(1, end), d);
 }
 TweenRef localMoveZ(Transform* t, float end, float d) {
-    return axis("localMoveZ", t, 2, end, d, kLocal, kSetLocal);
+    return transformTween("localMoveZ", t, kLocal, 2, onAxis(2, end), d);
 }
 TweenRef scale(Transform* t, Vector3 end, float d) {
-    return whole("scale", t, end, d, kScale, kSetScale);
+    return transformTween("scale", t, kScale, -1, end, d);
 }
 TweenRef scale(Transform* t, float uniformEnd, float d) {
-    return whole("scale", t, Vector3(uniformEnd), d, kScale, kSetScale);
+    return transformTween("scale", t, kScale, -1, Vector3(uniformEnd), d);
 }
 TweenRef scaleX(Transform* t, float end, float d) {
-    return axis("scaleX", t, 0, end, d, kScale, kSetScale);
+    return transformTween("scaleX", t, kScale, 0, onAxis(0, end), d);
 }
 TweenRef scaleY(Transform* t, float end, float d) {
-    return axis("scaleY", t, 1, end, d, kScale, kSetScale);
+    return transformTween("scaleY", t, kScale, 1, onAxis(1, end), d);
 }
 TweenRef scaleZ(Transform* t, float end, float d) {
-    return axis("scaleZ", t, 2, end, d, kScale, kSetScale);
+    return transformTween("scaleZ", t, kScale, 2, onAxis(2, end), d);
 }
 
 TweenRef rotate(Transform* t, Vector3 endEuler, float d, RotateMode mode) {

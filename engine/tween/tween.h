@@ -162,7 +162,7 @@ class Tween : public Object {
     bool targetDead() const { return hasTarget_ && !target_.get(); }
     // Moves the tween to time p (since its start, delay included). Returns true once
     // it is at its end.
-    bool goTo(double p);
+    bool goTo(double p, bool targetChecked = false);
 
     friend class TweenSystem;
     friend class Sequence;
@@ -178,8 +178,9 @@ class Tween : public Object {
     double duration_ = 0;
     double delay_ = 0;
     double position_ = 0;
-    double lastT_ = -1;    // last applied time after the delay; < 0 before the start
-    long skipFrame_ = -1;  // the frame it was made or restarted in adds no time
+    double lastT_ = -1;           // last applied time after the delay; < 0 before the start
+    std::int64_t loopsDone_ = 0;  // loops completed at lastT_
+    long skipFrame_ = -1;         // the frame it was made or restarted in adds no time
     int loops_ = 1;
     LoopType loopType_ = LoopType::Restart;
     Ease ease_ = Ease::OutQuad;
