@@ -117,7 +117,9 @@ bool SettingsStore::parse(std::string_view text, std::string* error) {
                 ints[e.key()] = static_cast<int>(n);
             } else if (section == "floats") {
                 if (!val.is_number()) return fail("floats." + e.key() + " is not a number");
-                floats[e.key()] = val.get<float>();
+                auto f = static_cast<float>(val.get<double>());
+                if (!std::isfinite(f)) return fail("floats." + e.key() + " is out of range");
+                floats[e.key()] = f;
             } else if (section == "strings") {
                 if (!val.is_string()) return fail("strings." + e.key() + " is not a string");
                 strings[e.key()] = val.get<std::string>();
