@@ -78,13 +78,16 @@ void RectTransform::changedShape() const {
     Walk::children(*this);
 }
 
-void RectTransform::drive(bool on, Vector2 size) const {
+void RectTransform::drive(bool on, Vector2 size) {
     drivenSize_ = on;
-    if (on && size != size_) {
+    if (!on) return;
+    laidOut_ = false;  // when driving stops, the pose it left is the truth
+    // The canvas places its centre; children are measured from it.
+    if (size != size_ || pivot_ != Vector2(0.5f, 0.5f)) {
         size_ = size;
+        pivot_ = {0.5f, 0.5f};
         changedShape();
     }
-    if (on) laidOut_ = false;  // when driving stops, the pose it left is the truth
 }
 
 void RectTransform::setAnchorMin(Vector2 v) {

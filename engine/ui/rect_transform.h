@@ -85,7 +85,7 @@ class RectTransform : public Component {
     void layoutFromParent() const;
     void changedShape() const;  // own size or pivot changed: descendants move
     // Canvas driving: the canvas sets size and pose; null size stops driving.
-    void drive(bool on, Vector2 size = {0, 0}) const;
+    void drive(bool on, Vector2 size = {0, 0});
 
     Vector2 anchorMin_{0.5f, 0.5f};
     Vector2 anchorMax_{0.5f, 0.5f};
