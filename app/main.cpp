@@ -132,6 +132,10 @@ int main(int argc, char** argv) {
 
     // Touch and mouse synthesis must be off before SDL's video starts.
     engine::SdlInputSource::configureSdl();
+    // SDL shuts down after everything below (declared first, destroyed last).
+    struct SdlQuit {
+        ~SdlQuit() { SDL_Quit(); }
+    } sdlQuit;
     std::unique_ptr<engine::Display> display;
     std::unique_ptr<engine::SurfaceTarget> offscreen;
     if (!headless) {

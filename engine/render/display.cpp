@@ -45,6 +45,9 @@ std::unique_ptr<Display> Display::open(const DisplayOptions& o, std::string* err
         d->renderer_ = SDL_CreateRenderer(d->window_, -1, rf);
     }
     if (!d->renderer_) {
+        // The software renderer draws into the window's own framebuffer, not through a
+        // GL texture behind SDL's back.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         d->renderer_ = SDL_CreateRenderer(d->window_, -1, SDL_RENDERER_SOFTWARE);
         d->software_ = true;
     }
