@@ -7,6 +7,8 @@
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "engine/sched/routine.h"
+#include "engine/tween/tween.h"
 
 using engine::Color;
 using engine::Component;
@@ -18,3 +20,14 @@ using engine::Time;
 using engine::Transform;
 using engine::Vector2;
 using engine::Vector3;
+
+using engine::Ease;
+using engine::LoopType;
+using engine::nextFrame;
+using engine::realSeconds;
+using engine::Routine;
+using engine::seconds;
+using engine::SequenceRef;
+using engine::TweenRef;
+using engine::until;
+namespace tween = engine::tween;
