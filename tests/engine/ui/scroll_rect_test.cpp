@@ -127,4 +127,48 @@ TEST(UIScroll, NormalisedPositionAndValueChanged) {
     EXPECT_EQ(calls, 2);  // nothing moved
 }
 
+// The same view scrolling sideways: a content 2000 wide whose left edge starts at the
+// view's left edge. Pulled right past that edge it springs back; flicked left it coasts.
+TEST(UIScroll, HorizontalScrollingCoastsAndSpringsBack) {
+    Harness h;
+    setScreen(h, 1080, 1920);
+    Canvas* canvas = makeCanvas("Canvas");
+    Image* view = makePanel("View", canvas->transform(), {0, 0}, {400, 400});
+    auto* content = makeRect("Content", view->transform(), {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0},
+                             {2000, 400});
+    auto* scroll = view->gameObject()->addComponent<ScrollRect>();
+    scroll->content = content;
+    scroll->vertical = false;
+    h.step(1);
+    EXPECT_NEAR(scroll->horizontalNormalizedPosition(), 0, 1e-5);
+
+    auto drag = [&](float dx, int frames) {
+        Vector2 p{540, 960};
+        h.touchDown(0, p);
+        h.step(1);
+        for (int i = 0; i < frames; ++i) {
+            p.x += dx;
+            p.y += 3;  // a wobble that a horizontal view ignores
+            h.touchMove(0, p);
+            h.step(1);
+        }
+        h.touchUp(0, p);
+        h.step(1);
+    };
+    drag(30, 5);
+    float pulled = content->anchoredPosition().x;
+    EXPECT_GT(pulled, 20);
+    EXPECT_LT(pulled, 120);
+    EXPECT_EQ(content->anchoredPosition().y, 0);
+    h.advance(1.0f);
+    EXPECT_NEAR(content->anchoredPosition().x, 0, 0.5);
+
+    drag(-30, 6);
+    float x0 = content->anchoredPosition().x;
+    EXPECT_LT(scroll->velocity().x, -300);
+    h.step(30);
+    EXPECT_LT(content->anchoredPosition().x, x0 - 50);
+    EXPECT_GT(scroll->horizontalNormalizedPosition(), 0);
+}
+
 }  // namespace
