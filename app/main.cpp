@@ -177,6 +177,9 @@ int main(int argc, char** argv) {
         render.setScreenSize(winW, winH);
 
     auto& input = world.system<engine::InputSystem>();
+#if defined(__ANDROID__)
+    input.setPlatform(engine::PlatformKind::Android);
+#endif
     auto& keys = world.system<AppKeys>();
     keys.display = display.get();
     std::shared_ptr<engine::SdlInputSource> sdlInput;
@@ -235,7 +238,11 @@ int main(int argc, char** argv) {
     }
 
     bool screenshotOk = true;
-    const bool capped = display && !display->vsync();
+    // Without vsync, frames are held to 60 a second. Some drivers claim vsync and do not
+    // wait (offscreen, some virtual machines): if most early frames come back much faster
+    // than any display refreshes, the cap is used after all.
+    bool capped = display && !display->vsync();
+    int fastFrames = 0;
     engine::FrameStats frameStats;
     std::uint64_t last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -255,10 +262,14 @@ int main(int argc, char** argv) {
         if (stats) frameStats.add(world.lastFrameTimings());
         if (frames < 0 && headless) break;  // headless without a frame count: one frame
         if (world.quitRequested()) break;
-        if (capped) {
-            // No vsync: keep to 60 frames a second.
+        if (display) {
             double spent = static_cast<double>(SDL_GetPerformanceCounter() - last) / freq;
-            if (spent < 1.0 / 60.0) SDL_Delay(static_cast<Uint32>((1.0 / 60.0 - spent) * 1000.0));
+            if (!capped && f < 30 && spent < 1.0 / 250.0 && ++fastFrames >= 20) {
+                engine::logInfo("Presenting does not wait for the display; capping at 60 fps");
+                capped = true;
+            }
+            if (capped && spent < 1.0 / 60.0)
+                SDL_Delay(static_cast<Uint32>((1.0 / 60.0 - spent) * 1000.0));
             last = SDL_GetPerformanceCounter();
         }
     }
