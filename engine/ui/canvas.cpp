@@ -278,27 +278,32 @@ void UISystem::layoutCanvas(Canvas& c, CanvasFrame& frame) {
 }
 
 void UISystem::refresh() {
-    frames_.clear();
+    // The lists are refilled in place, keeping their storage from frame to frame.
+    std::size_t n = 0;
     for (Canvas* c : canvases_) {
         if (!c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
-        CanvasFrame f;
+        if (n == frames_.size()) frames_.emplace_back();
+        CanvasFrame& f = frames_[n++];
+        f.items.clear();
         f.canvas = c;
         f.view = viewOf(*c);
         f.sortingLayer = uicam::sortingLayerValue(c->sortingLayerName);
         f.viewKey = uicam::viewKey(f.view);
+        f.registration = static_cast<int>(n);
         layoutCanvas(*c, f);
-        frames_.push_back(std::move(f));
     }
-    // Drawing order: world and camera canvases by sorting layer and order, overlays last.
-    std::stable_sort(frames_.begin(), frames_.end(),
-                     [](const CanvasFrame& a, const CanvasFrame& b) {
-                         bool ao = a.view.mode == RenderMode::ScreenSpaceOverlay;
-                         bool bo = b.view.mode == RenderMode::ScreenSpaceOverlay;
-                         if (ao != bo) return !ao;
-                         if (a.sortingLayer != b.sortingLayer)
-                             return a.sortingLayer < b.sortingLayer;
-                         return a.canvas->sortingOrder < b.canvas->sortingOrder;
-                     });
+    frames_.resize(n);
+    // Drawing order: world and camera canvases by sorting layer and order, overlays last;
+    // equal ones in the order they were enabled.
+    std::sort(frames_.begin(), frames_.end(), [](const CanvasFrame& a, const CanvasFrame& b) {
+        bool ao = a.view.mode == RenderMode::ScreenSpaceOverlay;
+        bool bo = b.view.mode == RenderMode::ScreenSpaceOverlay;
+        if (ao != bo) return !ao;
+        if (a.sortingLayer != b.sortingLayer) return a.sortingLayer < b.sortingLayer;
+        if (a.canvas->sortingOrder != b.canvas->sortingOrder)
+            return a.canvas->sortingOrder < b.canvas->sortingOrder;
+        return a.registration < b.registration;
+    });
     dirty_ = false;
     refreshedFrame_ = Time::frameCount();
 }

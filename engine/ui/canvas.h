@@ -102,6 +102,7 @@ struct CanvasFrame {
     Ref<Canvas> canvas;
     CanvasView view;
     int sortingLayer = 0;  // order of sortingLayerName
+    int registration = 0;  // order among the canvases (ties)
     std::vector<CanvasItem> items;
     // The camera and screen as seen when the quads were made.
     std::uint64_t viewKey = 0;

@@ -104,14 +104,13 @@ void EventSystem::raycastUI(Vector2 screenPoint, std::vector<RaycastResult>& out
 void EventSystem::raycastAll(Vector2 screenPoint, std::vector<RaycastResult>& out) {
     out.clear();
     raycastUI(screenPoint, out);
-    // A raycaster may go away while another runs (it should not, but be safe).
-    std::vector<BaseRaycaster*> list = raycasters_;
-    for (BaseRaycaster* r : list)
-        if (std::find(raycasters_.begin(), raycasters_.end(), r) != raycasters_.end())
-            r->raycast(screenPoint, out);
+    // By index: a raycaster should not add or remove raycasters, but be safe if one does.
+    for (std::size_t i = 0; i < raycasters_.size(); ++i)
+        raycasters_[i]->raycast(screenPoint, out);
+    // The index makes the order total, so an unstable sort gives one answer.
     for (std::size_t i = 0; i < out.size(); ++i)
         out[i].index = static_cast<int>(i);
-    std::stable_sort(out.begin(), out.end(), raycastBefore);
+    std::sort(out.begin(), out.end(), raycastBefore);
 }
 
 std::vector<RaycastResult> EventSystem::raycastAll(Vector2 screenPoint) {
@@ -123,7 +122,7 @@ std::vector<RaycastResult> EventSystem::raycastAll(Vector2 screenPoint) {
 std::vector<RaycastResult> EventSystem::raycastUI(Vector2 screenPoint) {
     std::vector<RaycastResult> out;
     raycastUI(screenPoint, out);
-    std::stable_sort(out.begin(), out.end(), raycastBefore);
+    std::sort(out.begin(), out.end(), raycastBefore);
     return out;
 }
 
