@@ -4,6 +4,7 @@
 
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui_camera.h"
@@ -83,7 +84,7 @@ void EventSystem::raycastUI(Vector2 screenPoint, std::vector<RaycastResult>& out
             r.gameObject = g->gameObject();
             r.source = RaycastSource::Graphic;
             r.canvas = canvas;
-            r.camera = overlay ? nullptr : view.camera;
+            if (!overlay) r.camera = view.camera;
             r.overlay = overlay;
             r.cameraDepth = view.camera ? uicam::cameraDepth(*view.camera) : 0.0f;
             r.sortingLayer = f.sortingLayer;

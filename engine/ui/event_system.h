@@ -32,9 +32,9 @@ enum class RaycastSource { Graphic = 0, Physics2D = 1 };
 struct RaycastResult {
     Ref<GameObject> gameObject;
     RaycastSource source = RaycastSource::Graphic;
-    Ref<Canvas> canvas;        // graphics: their root canvas
-    Camera* camera = nullptr;  // the camera that sees it (none for overlay canvases)
-    bool overlay = false;      // on an overlay canvas: above everything a camera draws
+    Ref<Canvas> canvas;    // graphics: their root canvas
+    Ref<Camera> camera;    // the camera that sees it (none for overlay canvases)
+    bool overlay = false;  // on an overlay canvas: above everything a camera draws
     float cameraDepth = 0;
     int sortingLayer = 0;  // order of the sorting layer
     int sortingOrder = 0;
