@@ -487,7 +487,7 @@ class FileLoad final : public DecodeContext {
             std::string_view spec = p.spec;
             std::string_view typeName;
             GameObject* target = nullptr;
-            if (spec.front() == '@') {
+            if (!spec.empty() && spec.front() == '@') {
                 std::string_view path = spec.substr(1);
                 if (auto hash = path.rfind('#'); hash != std::string_view::npos) {
                     typeName = path.substr(hash + 1);
@@ -502,8 +502,8 @@ class FileLoad final : public DecodeContext {
                                     "be unique",
                                     p.spec, found.size()));
                 target = found.front();
-            } else {
-                std::string_view name = spec.substr(7);  // "prefab:"
+            } else if (spec.size() > 7 && spec.substr(0, 7) == "prefab:") {
+                std::string_view name = spec.substr(7);
                 if (auto hash = name.rfind('#'); hash != std::string_view::npos) {
                     typeName = name.substr(hash + 1);
                     name = name.substr(0, hash);
@@ -511,6 +511,9 @@ class FileLoad final : public DecodeContext {
                 std::string error;
                 target = prefabs_.find(std::string(name), &error);
                 if (!target) return failHere(error);
+            } else {
+                return failHere("\"" + p.spec +
+                                "\" is not a reference (\"@path\", \"prefab:name\")");
             }
             std::string problem = p.bind(target, typeName);
             if (!problem.empty()) return failHere("\"" + p.spec + "\": " + problem);

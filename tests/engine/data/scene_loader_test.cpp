@@ -129,9 +129,10 @@ TEST_F(SceneLoaderTest, SceneEventCallsItsMethodsWithTheirArgumentsThenListeners
     auto* probe = comp<DataProbe>("Other");
     ASSERT_TRUE(e && probe);
     int heard = 0;
-    e->onTap.addListener([&] {
+    engine::Ref<DataProbe> probeRef(probe);
+    e->onTap.addListener([&heard, probeRef] {
         ++heard;
-        probe->calls.push_back("listener");
+        if (DataProbe* p = probeRef.get()) p->calls.push_back("listener");
     });
     e->onTap.invoke();
     EXPECT_EQ(probe->calls, (std::vector<std::string>{"hit", "setInt", "setFloat", "setBool",
