@@ -67,7 +67,6 @@ class CanvasScaler : public Component {
     ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
     // 0 matches the width, 1 the height, between them a blend in log space.
     float matchWidthOrHeight = 0.0f;
-    float referencePixelsPerUnit = 100.0f;
 
     // The canvas scale factor for a screen (or camera view) of this many pixels.
     float computeScaleFactor(Vector2 screenPixels) const;

@@ -65,8 +65,7 @@ TAPLAND_REGISTER(engine::CanvasScaler, "CanvasScaler") {
         .field("scaleFactor", &engine::CanvasScaler::scaleFactor)
         .field("referenceResolution", &engine::CanvasScaler::referenceResolution)
         .field("screenMatchMode", &engine::CanvasScaler::screenMatchMode)
-        .field("matchWidthOrHeight", &engine::CanvasScaler::matchWidthOrHeight)
-        .field("referencePixelsPerUnit", &engine::CanvasScaler::referencePixelsPerUnit);
+        .field("matchWidthOrHeight", &engine::CanvasScaler::matchWidthOrHeight);
 }
 
 TAPLAND_REGISTER(engine::Graphic, "Graphic") {
