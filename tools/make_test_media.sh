@@ -20,9 +20,11 @@ sx -n -r 44100 -b 16 -c 2 "$out/stereo_left.wav" synth 0.5 sine 300 sine 300 rem
 sx -n -r 44100 -c 1 -C 0 "$out/tone2_5.ogg" synth 2.5 sine 523.25 gain -6
 # 12 s OGG: longer than the streaming threshold (music path), quiet 220 Hz.
 sx -n -r 44100 -c 1 -C 0 "$out/music12.ogg" synth 12 sine 220 gain -12
-# A truncated OGG: the first 40 % of a good file.
+# A truncated OGG: a good file cut in its sound data (an interrupted copy). Cut inside
+# its headers instead, libsndfile 1.2.0 leaks a little memory while refusing it, which
+# the sanitizer build would report.
 size=$(stat -c %s "$out/tone2_5.ogg")
-head -c $((size * 2 / 5)) "$out/tone2_5.ogg" >"$out/truncated.ogg"
+head -c $((size * 3 / 5)) "$out/tone2_5.ogg" >"$out/truncated.ogg"
 # Not audio at all, with a .wav name.
 printf 'RIFF\x10\x00\x00\x00WAVEjunk-not-a-real-chunk-list' >"$out/garbage.wav"
 

@@ -180,6 +180,11 @@ std::shared_ptr<AudioClip> AudioClip::decodeFile(const fs::path& path, const std
     clip->channels_ = info.channels;
     clip->frequency_ = info.samplerate;
     bool ok = checkFormat(info, file);
+    if (ok && (info.frames <= 0 || info.frames == SF_COUNT_MAX)) {
+        // libsndfile cannot find the end of an OGG whose last pages are missing.
+        logError("Audio file {} is truncated or damaged: its length cannot be read", file);
+        ok = false;
+    }
     if (ok && info.frames >= static_cast<sf_count_t>(kStreamSeconds * info.samplerate)) {
         // Long: keep the file; each playing voice decodes its own copy in chunks. Read the
         // last chunk now so a file cut short is reported at load, not mid-song.
