@@ -82,10 +82,8 @@ void ColliderPointerSteps::process(Pointer& p, Vector2 position, bool down, bool
     // The pointer arrives over an object before it presses it, and lets go before it leaves.
     if (down) {
         hover(p, hit);
-        if (hit && hit == p.over.get()) {
-            p.pressed = hit;
-            send(hit, &Component::onPointerDown);
-        }
+        p.pressed = hit && hit == p.over.get() ? hit : nullptr;
+        if (GameObject* pressed = p.pressed.get()) send(pressed, &Component::onPointerDown);
         return;
     }
     if (up) release(p, hit);
@@ -119,7 +117,12 @@ void ColliderPointerSteps::run(World& world) {
     if (input->mouseDown() || input->mouseHeld() || input->mouseUp() || mouse != lastMouse_)
         mouseSeen_ = true;
     lastMouse_ = mouse;
-    if (mouseSeen_) process(pointers_[kMouseFinger], mouse, input->mouseDown(), input->mouseUp());
+    if (mouseSeen_) {
+        Pointer& p = pointers_[kMouseFinger];
+        bool held = input->mouseDown() || input->mouseHeld() || input->mouseUp();
+        if (!held && p.pressed) release(p, nullptr);  // the press was taken away (a cover)
+        process(p, mouse, input->mouseDown(), input->mouseUp());
+    }
 }
 
 }  // namespace engine

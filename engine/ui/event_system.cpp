@@ -177,6 +177,13 @@ void EventSystem::pointerPhase() {
         d.pointerId = kMouseFinger;
         d.delta = mouse - lastMouse_;
         d.position = mouse;
+        bool held = input->mouseDown() || input->mouseHeld() || input->mouseUp();
+        if (!held && (d.pointerPress || d.pointerDrag)) {
+            // The press was taken away (input hidden under a covering overlay): let go
+            // without a click.
+            d.eligibleForClick = false;
+            processPress(d, false, true);
+        }
         processPointer(d, input->mouseDown(), input->mouseUp(), false);
     }
     lastMouse_ = mouse;

@@ -104,6 +104,28 @@ TEST(UIColliderSteps, TheMouseHoversAndPresses) {
     EXPECT_EQ(steps, (V{"Box:enter", "Box:down", "Box:up", "Box:upAsButton", "Box:exit"}));
 }
 
+// A covering overlay that hides the mouse press lets the object go without a button press.
+TEST(UIColliderSteps, APressTakenAwayByACoverIsUpWithoutUpAsButton) {
+    struct Cover : System {
+        World& world;
+        bool on = false;
+        explicit Cover(World& w) : world(w) {}
+        void inputPhase() override {
+            if (on) world.system<InputSystem>().clearFrame();
+        }
+    };
+    ColliderScene s;
+    auto& cover = s.h.world().system<Cover>();
+    s.h.mouseDown(kIn);
+    s.h.step(1);
+    cover.on = true;
+    s.h.mouseUp(kIn);
+    s.h.step(1);
+    cover.on = false;
+    s.h.step(1);
+    EXPECT_EQ(steps, (V{"Box:enter", "Box:down", "Box:up"}));
+}
+
 TEST(UIColliderSteps, TheTopDrawnColliderAndTheBodysObjectTakeThePointer) {
     ColliderScene s;
     SortingLayers::set({"Default", "Front"});

@@ -165,6 +165,30 @@ TEST(UIEvents, ACancelledTouchLetsGoWithoutAClick) {
     EXPECT_EQ(events, (V{"A:enter", "A:down", "A:up", "A:exit"}));
 }
 
+// Input hidden under a covering overlay (a full-screen ad) takes the mouse press away:
+// the pressed element is let go without a click, and the hidden release clicks nothing.
+TEST(UIEvents, APressTakenAwayByACoverLetsGoWithoutAClick) {
+    struct Cover : System {
+        World& world;
+        bool on = false;
+        explicit Cover(World& w) : world(w) {}
+        void inputPhase() override {
+            if (on) world.system<InputSystem>().clearFrame();
+        }
+    };
+    Scene s;
+    auto& cover = s.h.world().system<Cover>();
+    s.h.mouseDown(kA);
+    s.h.step(1);
+    cover.on = true;
+    s.h.step(1);
+    s.h.mouseUp(kA);
+    s.h.step(1);
+    cover.on = false;
+    s.h.step(1);
+    EXPECT_EQ(events, (V{"A:enter", "A:down", "A:up"}));
+}
+
 TEST(UIButton, ClicksWhenInteractableAndTintsWhilePressed) {
     Scene s;
     auto* button = s.a->gameObject()->addComponent<Button>();
