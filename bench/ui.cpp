@@ -69,11 +69,12 @@ struct MenuCanvas {
         scroll->horizontal = false;
         elements = 4;
         for (int r = 0; r < 20; ++r) {
-            auto* row = rect(content->transform(), {0, 1}, {1, 1}, {0, -300.0f * r - 150}, {0, 280});
+            auto* row =
+                rect(content->transform(), {0, 1}, {1, 1}, {0, -300.0f * r - 150}, {0, 280});
             ++elements;
             for (int i = 0; i < 24 && elements < 500; i += 2) {
-                auto* icon = rect(row->transform(), {0, 0.5f}, {0, 0.5f},
-                                  {60.0f + 85.0f * i, 20}, {80, 80});
+                auto* icon =
+                    rect(row->transform(), {0, 0.5f}, {0, 0.5f}, {60.0f + 85.0f * i, 20}, {80, 80});
                 icon->gameObject()->addComponent<Image>();
                 auto* label = rect(icon->transform(), {0, 0}, {1, 0}, {0, -20}, {0, 40});
                 auto* t = label->gameObject()->addComponent<Text>();
@@ -92,8 +93,8 @@ void layoutAndRaycasts(benchmark::State& state, bool moving) {
     UISystem& ui = UISystem::of(h.world());
     EventSystem& es = EventSystem::of(h.world());
     std::vector<RaycastResult> hits;
-    const Vector2 points[10] = {{100, 1700}, {540, 960}, {900, 300}, {300, 1200}, {700, 1500},
-                                {50, 50},    {1000, 1800}, {540, 100}, {200, 800}, {800, 1000}};
+    const Vector2 points[10] = {{100, 1700}, {540, 960},   {900, 300}, {300, 1200}, {700, 1500},
+                                {50, 50},    {1000, 1800}, {540, 100}, {200, 800},  {800, 1000}};
     long allocsBefore = gAllocs.load();
     long frames = 0;
     std::size_t found = 0;
