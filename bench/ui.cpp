@@ -47,7 +47,7 @@ RectTransform* rect(Transform* parent, Vector2 amin, Vector2 amax, Vector2 pos, 
 }
 
 // A menu-like canvas: a masked scroll view over 20 rows of 24 icons (each an image with a
-// label under it on every other icon), a header, a background: 500 elements, 500 graphics.
+// label under it), a header, a background: 500 elements, 479 of them drawn.
 struct MenuCanvas {
     RectTransform* content = nullptr;
     int elements = 0;
