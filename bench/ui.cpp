@@ -46,7 +46,7 @@ RectTransform* rect(Transform* parent, Vector2 amin, Vector2 amax, Vector2 pos, 
     return rt;
 }
 
-// A menu-like canvas: a masked scroll view over 20 rows of 24 icons (each an image with a
+// A menu-like canvas: a masked scroll view over 20 rows of 12 icons (each an image with a
 // label under it), a header, a background: 500 elements, 479 of them drawn.
 struct MenuCanvas {
     RectTransform* content = nullptr;
