@@ -40,9 +40,9 @@ struct SpriteIndex {
     std::string root;
     std::unordered_map<std::string, std::string> byStem;
 };
-SpriteIndex& index() {
+SpriteIndex& index(bool rescan = false) {
     static SpriteIndex idx;
-    if (idx.root == rootDir()) return idx;
+    if (idx.root == rootDir() && !rescan) return idx;
     idx = SpriteIndex{rootDir(), {}};
     fs::path base = fs::path(idx.root) / "sprites";
     std::error_code ec;
@@ -166,8 +166,14 @@ std::shared_ptr<Sprite> Sprite::load(const std::string& name, bool logMissing) {
             }
         }
     } else {
-        auto& idx = index();
-        if (auto it = idx.byStem.find(name); it != idx.byStem.end()) path = it->second;
+        // A name the index lacks may be a file added since it was built: look again once.
+        for (bool rescan : {false, true}) {
+            auto& idx = index(rescan);
+            if (auto it = idx.byStem.find(name); it != idx.byStem.end()) {
+                path = it->second;
+                break;
+            }
+        }
     }
     if (path.empty()) {
         if (logMissing) logError("Sprite '{}' not found under {}", name, base.string());

@@ -42,13 +42,19 @@ std::string fcMatch(const char* pattern, const char* mustContain) {
     return out;
 }
 
+// One open font per face; its size is set for each use (SDL_ttf can resize an open font),
+// so that a zoom does not open the file again for every pixel size it passes.
+struct OpenFont {
+    TTF_Font* font = nullptr;
+    int size = 0;
+};
 struct FontState {
-    std::map<std::pair<std::string, int>, TTF_Font*> open;
+    std::map<std::string, OpenFont> open;
     std::set<std::string> warned;
     ~FontState() {
         if (TTF_WasInit())
             for (auto& [_, f] : open)
-                TTF_CloseFont(f);
+                TTF_CloseFont(f.font);
     }
 };
 FontState& fonts() {
@@ -82,8 +88,11 @@ TTF_Font* Fonts::get(const std::string& name, int pixelSize) {
     if (!media::ensureInit()) return nullptr;
     pixelSize = std::clamp(pixelSize, 1, 1024);
     auto& st = fonts();
-    auto key = std::make_pair(name, pixelSize);
-    if (auto it = st.open.find(key); it != st.open.end()) return it->second;
+    if (auto it = st.open.find(name); it != st.open.end()) {
+        OpenFont& f = it->second;
+        if (f.size != pixelSize && TTF_SetFontSize(f.font, pixelSize) == 0) f.size = pixelSize;
+        return f.font;
+    }
     std::string file;
     if (name.empty()) {
         file = defaultFontFile();
@@ -112,14 +121,14 @@ TTF_Font* Fonts::get(const std::string& name, int pixelSize) {
                      file, TTF_GetError());
         return nullptr;
     }
-    st.open[key] = f;
+    st.open[name] = {f, pixelSize};
     return f;
 }
 
 void Fonts::clear() {
     auto& st = fonts();
     for (auto& [_, f] : st.open)
-        TTF_CloseFont(f);
+        TTF_CloseFont(f.font);
     st.open.clear();
 }
 

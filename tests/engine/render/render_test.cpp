@@ -87,6 +87,51 @@ TEST_F(SpriteFiles, LoadsByNameOrPathAndSharesLoadedSprites) {
     EXPECT_EQ(Sprite::load("ball"), a);
 }
 
+TEST_F(SpriteFiles, PngKeepsItsPixelsAndDrawsAtItsSize) {
+    Harness h;
+    // A 40x20 PNG: left half red, right half blue, the last ten columns half transparent.
+    // (SDL's software renderer maps a texture's last texel column onto the quad's edge
+    // only, so a picture of a few texels would not test what a sprite looks like.)
+    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, 40, 20, 32, SDL_PIXELFORMAT_RGBA32);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 40; ++x) {
+            Uint32 c = x < 20 ? SDL_MapRGBA(src->format, 255, 0, 0, 255)
+                              : SDL_MapRGBA(src->format, 0, 0, 255, x >= 30 ? 128 : 255);
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(src->pixels) + y * src->pitch)[x] = c;
+        }
+    ASSERT_EQ(IMG_SavePNG(src, (root / "sprites/pix.png").c_str()), 0);
+    SDL_FreeSurface(src);
+    auto s = Sprite::load("pix");
+    ASSERT_TRUE(s);
+    EXPECT_FALSE(s->isVector());
+    EXPECT_EQ(s->pixelWidth(), 40);
+    EXPECT_EQ(s->size(), Vector2(0.4f, 0.2f));
+
+    HeadlessScreen screen(h, 40, 20);
+    GameObject* c = GameObject::create("Main Camera");
+    c->transform()->setPosition({0, 0, -10});
+    auto* cam = c->addComponent<Camera>();
+    cam->orthographicSize = 0.1f;  // 100 pixels per unit: the sprite fills the screen
+    cam->backgroundColor = {0, 0, 0, 1};
+    GameObject::create("pix")->addComponent<SpriteRenderer>()->sprite = s;
+    h.step(1);
+    SDL_Surface* shot = screen.capture();
+    ASSERT_TRUE(shot);
+    auto px = [&](int x, int y) {
+        SDL_Color col;
+        Uint32 v =
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(shot->pixels) + y * shot->pitch)[x];
+        SDL_GetRGBA(v, shot->format, &col.r, &col.g, &col.b, &col.a);
+        return col;
+    };
+    EXPECT_GT(px(5, 10).r, 200);
+    EXPECT_LT(px(5, 10).b, 40);
+    EXPECT_GT(px(25, 10).b, 200);
+    EXPECT_NEAR(px(36, 10).b, 128, 20);  // half transparent over black
+    SDL_FreeSurface(shot);
+    EXPECT_EQ(RenderSystem::of(h.world()).textures()->stats().rasterisations, 1);
+}
+
 TEST_F(SpriteFiles, MissingAndBrokenFilesAreLoggedByName) {
     Harness h;
     EXPECT_EQ(Sprite::load("nothing-here"), nullptr);
