@@ -7,6 +7,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
+#include "engine/audio/audio_tween.h"
 #include "engine/core/game_object.h"
 #include "engine/data/content.h"
 #include "engine/data/registry.h"
@@ -487,4 +488,23 @@ TEST(AudioSource, RegisteredForSceneFiles) {
     EXPECT_EQ(log.errors().size(), 1u) << "the missing asset is logged once, by name";
     setContentDir(saved);
     std::filesystem::remove_all(root);
+}
+
+TEST(AudioSource, VolumeFadesByTween) {
+    Rig rig;
+    rig.source->setClip(clip("sine440.wav"));
+    rig.source->setLoop(true);
+    rig.source->play();
+    auto full = Span{rig.run(0.2f)}.peak(0.05, 0.2);
+    tween::volume(rig.source, 0.0f, 1.0f)->setEase(Ease::Linear);
+    auto out = rig.run(1.1f);
+    Span left{out};
+    EXPECT_NEAR(left.peak(0.48, 0.52) / full, 0.5f, 0.05f);
+    EXPECT_LT(left.peak(1.02, 1.1), 1e-5f);
+    EXPECT_FLOAT_EQ(rig.source->volume(), 0.0f);
+    EXPECT_TRUE(rig.source->isPlaying()) << "a fade to zero does not stop the source";
+
+    tween::pitch(rig.source, 1.5f, 0.5f);
+    rig.run(0.6f);
+    EXPECT_FLOAT_EQ(rig.source->pitch(), 1.5f);
 }
