@@ -5,9 +5,14 @@
 #include <cmath>
 #include <thread>
 
+#include <SDL.h>
 #include "engine/audio/audio_system.h"
+
 #include "engine/core/game_object.h"
+#include "engine/render/sprite.h"
 #include "engine/testing/harness.h"
+#include "engine/testing/harness_world.h"
+#include "engine/ui/graphic.h"
 #include "engine/video/video_decoder.h"
 #include "engine/video/video_player.h"
 
@@ -230,4 +235,73 @@ TEST(VideoPlayer, ClipNamesResolveUnderContentVideo) {
     vp->prepare();
     ASSERT_TRUE(h.stepUntil([&] { return vp->isPrepared() || vp->failed(); }, 5.0f));
     EXPECT_TRUE(vp->isPrepared()) << "content/video/intro.webm";
+}
+
+TEST(VideoPlayer, DrawsOnTheCameraPlane) {
+    engine::testing::Harness h;
+    engine::testing::HeadlessScreen screen(h, 128, 96);  // twice the picture's size
+    auto* vp = GameObject::create("Intro")->addComponent<VideoPlayer>();
+    vp->setClip(kMedia + "clip10_vp9.webm");
+    vp->play();
+    h.step(2);
+    const VideoFrame* f = vp->currentFrame();
+    ASSERT_NE(f, nullptr);
+    SDL_Surface* shot = screen.capture();
+    ASSERT_NE(shot, nullptr);
+    auto framePixel = [&](int x, int y, int c) {
+        return static_cast<int>(f->rgba[(static_cast<std::size_t>(y) * 64 + x) * 4 + c]);
+    };
+    int compared = 0, off = 0;
+    for (int y = 2; y < 46; y += 3)
+        for (int x = 2; x < 62; x += 3) {
+            // Only where the picture is flat around the point, so scaling cannot blend.
+            bool flat = true;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    for (int c = 0; c < 3; ++c)
+                        flat = flat &&
+                               std::abs(framePixel(x + dx, y + dy, c) - framePixel(x, y, c)) < 8;
+            if (!flat) continue;
+            std::uint8_t r, g, b, a;
+            auto* row = static_cast<std::uint8_t*>(shot->pixels) + (2 * y + 1) * shot->pitch;
+            SDL_GetRGBA(reinterpret_cast<std::uint32_t*>(row)[2 * x + 1], shot->format, &r, &g, &b,
+                        &a);
+            ++compared;
+            if (std::abs(r - framePixel(x, y, 0)) > 24 || std::abs(g - framePixel(x, y, 1)) > 24 ||
+                std::abs(b - framePixel(x, y, 2)) > 24)
+                ++off;
+        }
+    SDL_FreeSurface(shot);
+    EXPECT_GT(compared, 50);
+    EXPECT_EQ(off, 0) << "of " << compared;
+}
+
+TEST(VideoPlayer, GivesPicturesToAUiImage) {
+    engine::testing::Harness h;
+    engine::testing::HeadlessScreen screen(h, 128, 96);
+    auto* image = GameObject::create("Screen")->addComponent<Image>();
+    auto* vp = GameObject::create("Intro")->addComponent<VideoPlayer>();
+    vp->setClip(kMedia + "clip10_vp9.webm");
+    vp->setRenderMode(VideoRenderMode::UIImage);
+    vp->setTargetImage(image);
+    vp->play();
+    h.step(2);
+    ASSERT_TRUE(image->sprite);
+    EXPECT_EQ(image->sprite->pixelWidth(), 64);
+    EXPECT_EQ(image->sprite->pixelHeight(), 48);
+    auto first = image->sprite;
+    h.advance(0.2f);
+    EXPECT_NE(image->sprite, first) << "each new picture replaces the sprite";
+}
+
+TEST(VideoPlayer, MutedAudioStillLetsTheVideoEnd) {
+    engine::testing::Harness h;
+    auto& audio = h.world().system<AudioSystem>();
+    audio.configure(AudioConfig::muted());
+    auto* vp = GameObject::create("Intro")->addComponent<VideoPlayer>();
+    vp->setClip(kMedia + "clip10.webm");
+    PlayRecord run = playThrough(h, vp);
+    EXPECT_EQ(run.endNotices, 1);
+    h.step(30);
+    EXPECT_EQ(audio.liveVoices(), 0u) << "the silent track was drained to its end";
 }
