@@ -56,6 +56,7 @@ class Camera : public Component {
     static std::vector<Camera*> allCameras();
 
   private:
+    friend class RenderSystem;
     NoCopy<RenderSystem*> system_;
     // worldToCameraMatrix for a transform version (it is asked for by every renderer).
     mutable Matrix4 view_{1.0f};

@@ -90,6 +90,12 @@ SurfaceTarget::~SurfaceTarget() {
 RenderSystem::RenderSystem(World& world) : world_(world), scratch_(std::make_unique<Scratch>()) {}
 
 RenderSystem::~RenderSystem() {
+    // Anything still registered (objects that outlive the world's clear) must not call
+    // back into a system that is gone.
+    for (Renderer* r : renderers_)
+        *r->system_ = nullptr;
+    for (Camera* c : cameras_)
+        *c->system_ = nullptr;
     text_.reset();
     textures_.reset();
 }

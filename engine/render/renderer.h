@@ -32,6 +32,7 @@ class Renderer : public Component {
     virtual void submit(RenderQueue& queue, const Camera& camera) = 0;
 
   private:
+    friend class RenderSystem;
     NoCopy<RenderSystem*> system_;
     mutable std::string cachedLayerName_;
     mutable int cachedLayerIndex_ = 0;

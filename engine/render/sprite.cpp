@@ -231,6 +231,27 @@ std::shared_ptr<Sprite> Sprite::fromSvgText(std::string name, std::string svg) {
         return nullptr;
     }
     std::shared_ptr<Sprite> s(new Sprite());
+    // Optional placement written on the root element by the art's author:
+    // data-pivot="x y" (0..1, from the bottom-left) and data-pixels-per-unit="100".
+    pugi::xml_document doc;
+    if (doc.load_buffer(svg.data(), svg.size())) {
+        pugi::xml_node root = doc.child("svg");
+        if (auto a = root.attribute("data-pivot")) {
+            float px, py;
+            if (std::sscanf(a.value(), "%f%*[ ,]%f", &px, &py) == 2)
+                s->pivot = {px, py};
+            else
+                logError("Sprite '{}': data-pivot wants \"x y\", got \"{}\"", name, a.value());
+        }
+        if (auto a = root.attribute("data-pixels-per-unit")) {
+            float ppu = a.as_float(0);
+            if (ppu > 0)
+                s->pixelsPerUnit = ppu;
+            else
+                logError("Sprite '{}': data-pixels-per-unit must be above 0, got \"{}\"", name,
+                         a.value());
+        }
+    }
     s->name_ = std::move(name);
     s->format_ = Format::Svg;
     s->svg_ = std::move(svg);

@@ -55,6 +55,24 @@ TEST(SvgSize, FromWidthHeightOrViewBox) {
     }
 }
 
+TEST(SpriteMeta, PivotAndPixelsPerUnitFromTheSvgRoot) {
+    Harness h;
+    auto s = Sprite::fromSvgText(
+        "hammer",
+        R"(<svg width="200" height="100" data-pivot="0.25 0" data-pixels-per-unit="50"/>)");
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->pivot, Vector2(0.25f, 0.0f));
+    EXPECT_EQ(s->size(), Vector2(4, 2));
+    auto* r = GameObject::create("h")->addComponent<SpriteRenderer>();
+    r->sprite = s;
+    r->transform()->setPosition({10, 0, 0});
+    EXPECT_EQ(r->bounds(), (Rect{9, 0, 4, 2}));
+    auto bad = Sprite::fromSvgText("bad", R"(<svg width="2" height="2" data-pivot="middle"/>)");
+    ASSERT_TRUE(bad);  // still usable, with the default pivot
+    EXPECT_EQ(bad->pivot, Vector2(0.5f, 0.5f));
+    EXPECT_TRUE(h.log().contains("Sprite 'bad': data-pivot wants"));
+}
+
 class SpriteFiles : public ::testing::Test {
   protected:
     std::filesystem::path root;
