@@ -99,7 +99,7 @@ bool parseProject(std::string_view text, const std::string& fileName, ProjectSet
     json doc;
     try {
         doc = json::parse(text.begin(), text.end(), nullptr, true, true);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
         if (error) *error = fmt::format("{}: malformed JSON: {}", fileName, e.what());
         return false;
     }

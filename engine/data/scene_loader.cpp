@@ -44,6 +44,14 @@ bool parseJson(std::string_view text, const std::string& file, json& out, std::s
                 ch = '?';
         error = fmt::format("{}:{}:{}: malformed JSON: {}", file, line, column, what);
         return false;
+    } catch (const data_detail::Json::exception& e) {
+        // A number too large for any type, and the like.
+        std::string what = e.what();
+        for (char& ch : what)
+            if (static_cast<unsigned char>(ch) < 0x20 || static_cast<unsigned char>(ch) == 0x7f)
+                ch = '?';
+        error = fmt::format("{}: malformed JSON: {}", file, what);
+        return false;
     }
 }
 

@@ -225,6 +225,7 @@ struct BadCase {
 TEST_F(SceneLoaderTest, ABadSceneFileNamesFileObjectAndFieldAndCreatesNothing) {
     const BadCase cases[] = {
         {"malformed.json", {"malformed.json:3:18", "malformed JSON"}},
+        {"number_overflow.json", {"number_overflow.json", "malformed JSON", "number overflow"}},
         {"unknown_type.json",
          {"unknown_type.json", "\"Root/Kid\"", "components[0]", "NoSuchThing"}},
         {"unknown_field.json", {"\"Root\"", "DataProbe.labl", "unknown field"}},
@@ -302,6 +303,7 @@ TEST(ProjectFile, FaultsNameTheFileAndField) {
         {"{\"layers\": [\"Default\", \"\", \"Raycast\"]}", "layer 2 must be \"Ignore Raycast\""},
         {"{\"scenes\": []}", "unknown key \"scenes\""},
         {"{\"tags\": ", "malformed JSON"},
+        {"{\"tags\": [1e999]}", "malformed JSON"},
     };
     for (auto& c : cases) {
         engine::ProjectSettings p;
