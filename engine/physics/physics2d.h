@@ -100,8 +100,12 @@ class Physics2D {
 };
 
 struct PhysicsStepStats {
-    double stepSeconds = 0;    // the whole fixedStep
-    double solverSeconds = 0;  // Box2D's Step alone
+    double stepSeconds = 0;       // the whole fixedStep
+    double syncSeconds = 0;       // changed settings, shapes, joints and moved transforms
+    double solverSeconds = 0;     // Box2D's Step alone
+    double writeBackSeconds = 0;  // poses back to transforms
+    double contactSeconds = 0;    // contact points, trigger tests, building the events
+    double dispatchSeconds = 0;   // the component calls
     int bodies = 0;
     int contactPairs = 0;
     int triggerPairs = 0;
@@ -114,6 +118,7 @@ class PhysicsWorld2D final : public System {
     ~PhysicsWorld2D() override;
 
     void fixedStep(float dt) override;
+    void componentDestroyed(Component* c) override;
 
     Vector2 gravity() const;
     void setGravity(Vector2 g);

@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/physics/box2d_bridge.h"
 #include "engine/physics/physics2d.h"
+#include "engine/physics/trigger3d.h"
 
 namespace engine {
 
@@ -63,11 +64,14 @@ struct PhysicsWorld2D::Impl final : b2ContactListener, b2ContactFilter, b2Destru
     struct Pair {
         Ref<Collider2D> a, b;
         int ida = -1, idb = -1;
-        int touching = 0;             // Box2D contacts between their fixtures now touching
+        int touching = 0;  // Box2D contacts between their fixtures now touching
+        // The touching contacts themselves, while they fit (one per fixture pair).
+        static constexpr int kHeld = 4;
+        std::array<b2Contact*, kHeld> held{};
+        int heldCount = 0;
         bool was = false;             // Enter has been dispatched
         bool begun = false;           // a contact began since the last dispatch
         Vector2 enterVelocity{0, 0};  // b's velocity minus a's at first touch
-        std::uint64_t pointsStep = 0;
         int pointCount = 0;
         std::array<ContactPoint2D, Collision2D::kMaxContacts> points{};  // normals a -> b
         Ref<GameObject> objA, objB, bodyObjA, bodyObjB;
@@ -101,7 +105,27 @@ struct PhysicsWorld2D::Impl final : b2ContactListener, b2ContactFilter, b2Destru
     std::vector<TriggerPair> tpairs;
     std::unordered_map<std::uint64_t, std::uint32_t> tpairIndex;
     std::vector<Event> events;
-    std::vector<Ref<Component>> scratch;
+    // Engine component types known to have no contact handlers; they are not called.
+    // (Subclasses have types of their own and are.)
+    std::array<const ComponentType*, 12> quiet{
+        &componentTypeOf<Transform>(),         &componentTypeOf<Rigidbody2D>(),
+        &componentTypeOf<BoxCollider2D>(),     &componentTypeOf<CircleCollider2D>(),
+        &componentTypeOf<PolygonCollider2D>(), &componentTypeOf<EdgeCollider2D>(),
+        &componentTypeOf<CapsuleCollider2D>(), &componentTypeOf<HingeJoint2D>(),
+        &componentTypeOf<FixedJoint2D>(),      &componentTypeOf<BoxCollider3D>(),
+        &componentTypeOf<SphereCollider3D>(),  nullptr};
+    bool isQuiet(const ComponentType* t) const {
+        for (const ComponentType* q : quiet)
+            if (q == t) return t != nullptr;
+        return false;
+    }
+    struct Held {
+        Component* raw;
+        Ref<Component> ref;
+    };
+    std::vector<Held> scratch;
+    std::uint64_t destroyEpoch = 0;  // bumped by every component destroyed
+    Collision2D collision;
     // Bodies driven by movePosition/moveRotation this step, with what the move overrode.
     struct Moved {
         Rigidbody2D* rb;
@@ -153,6 +177,7 @@ struct PhysicsWorld2D::Impl final : b2ContactListener, b2ContactFilter, b2Destru
         Pair& p = pairs[it->second];
         if (p.touching++ == 0 && !p.was && !p.begun)
             p.enterVelocity = fromB2(bb->GetLinearVelocity() - ba->GetLinearVelocity());
+        if (p.heldCount < Pair::kHeld) p.held[static_cast<std::size_t>(p.heldCount++)] = contact;
         p.begun = true;
     }
 
@@ -164,6 +189,12 @@ struct PhysicsWorld2D::Impl final : b2ContactListener, b2ContactFilter, b2Destru
         if (it == pairIndex.end()) return;
         Pair& p = pairs[it->second];
         if (p.touching > 0) --p.touching;
+        for (int i = 0; i < p.heldCount; ++i)
+            if (p.held[static_cast<std::size_t>(i)] == contact) {
+                p.held[static_cast<std::size_t>(i)] =
+                    p.held[static_cast<std::size_t>(--p.heldCount)];
+                break;
+            }
     }
 
     void SayGoodbye(b2Joint* joint) override {
@@ -675,34 +706,42 @@ struct PhysicsWorld2D::Impl final : b2ContactListener, b2ContactFilter, b2Destru
             writeBack(rb);
     }
 
-    // Contact points of every awake touching contact, onto its pair.
-    void gatherPoints() {
-        for (b2Contact* c = world.GetContactList(); c; c = c->GetNext()) {
-            if (!c->IsTouching() || !c->IsEnabled()) continue;
-            b2Fixture* fa = c->GetFixtureA();
-            b2Fixture* fb = c->GetFixtureB();
-            if (!fa->GetBody()->IsAwake() && !fb->GetBody()->IsAwake()) continue;
-            Collider2D* ca = colliderOf(fa);
-            Collider2D* cb = colliderOf(fb);
-            auto it = pairIndex.find(pairKey(cs(ca).id, cs(cb).id));
-            if (it == pairIndex.end()) continue;
-            Pair& p = pairs[it->second];
-            if (p.pointsStep != step) {
-                p.pointsStep = step;
-                p.pointCount = 0;
-            }
-            const b2Manifold* m = c->GetManifold();
-            b2WorldManifold wm;
-            c->GetWorldManifold(&wm);
-            const float flip = cs(ca).id == p.ida ? 1.0f : -1.0f;
-            for (int i = 0; i < m->pointCount && p.pointCount < Collision2D::kMaxContacts; ++i) {
-                ContactPoint2D& cp = p.points[static_cast<std::size_t>(p.pointCount++)];
-                cp.point = fromB2(wm.points[i]);
-                cp.normal = fromB2(wm.normal) * flip;
-                cp.separation = wm.separations[i];
-                cp.normalImpulse = m->points[i].normalImpulse;
-                cp.tangentImpulse = m->points[i].tangentImpulse;
-            }
+    void addPoints(Pair& p, b2Contact* c, Collider2D* a) {
+        if (!c->IsTouching() || !c->IsEnabled()) return;
+        const float flip = colliderOf(c->GetFixtureA()) == a ? 1.0f : -1.0f;
+        const b2Manifold* m = c->GetManifold();
+        b2WorldManifold wm;
+        c->GetWorldManifold(&wm);
+        for (int i = 0; i < m->pointCount && p.pointCount < Collision2D::kMaxContacts; ++i) {
+            ContactPoint2D& cp = p.points[static_cast<std::size_t>(p.pointCount++)];
+            cp.point = fromB2(wm.points[i]);
+            cp.normal = fromB2(wm.normal) * flip;
+            cp.separation = wm.separations[i];
+            cp.normalImpulse = m->points[i].normalImpulse;
+            cp.tangentImpulse = m->points[i].tangentImpulse;
+        }
+    }
+
+    // The contact points of a pair as Box2D has them now, normals from a to b.
+    void gatherPoints(Pair& p, Collider2D* a, Collider2D* b) {
+        p.pointCount = 0;
+        if (p.touching <= p.heldCount) {
+            for (int i = 0; i < p.heldCount; ++i)
+                addPoints(p, p.held[static_cast<std::size_t>(i)], a);
+            return;
+        }
+        // More fixture pairs than held: walk the moving body's contacts.
+        b2Body* ba = bodyOf(a);
+        b2Body* bb = bodyOf(b);
+        if (!ba || !bb) return;
+        const bool fromA = ba->GetType() != b2_staticBody;
+        b2Body* walk = fromA ? ba : bb;
+        b2Body* other = fromA ? bb : ba;
+        for (b2ContactEdge* e = walk->GetContactList(); e; e = e->next) {
+            if (e->other != other) continue;
+            Collider2D* ca = colliderOf(e->contact->GetFixtureA());
+            Collider2D* cb = colliderOf(e->contact->GetFixtureB());
+            if ((ca == a && cb == b) || (ca == b && cb == a)) addPoints(p, e->contact, a);
         }
     }
 
@@ -782,14 +821,22 @@ struct PhysicsWorld2D::Impl final : b2ContactListener, b2ContactFilter, b2Destru
             Collider2D* b = p.b.get();
             refreshTargets(a, p.objA, p.bodyObjA, &p.rbA);
             refreshTargets(b, p.objB, p.bodyObjB, &p.rbB);
-            if (p.pointsStep != step) p.pointCount = 0;
             if (p.touching > 0 || (p.begun && !p.was)) {
+                Kind kind;
                 if (!p.was) {
                     p.was = true;
-                    events.push_back({Kind::Enter, false, i});
+                    kind = Kind::Enter;
                 } else if (awake(a) || awake(b)) {
-                    events.push_back({Kind::Stay, false, i});
+                    kind = Kind::Stay;
+                } else {
+                    p.begun = false;
+                    continue;
                 }
+                if (a && b)
+                    gatherPoints(p, a, b);
+                else
+                    p.pointCount = 0;
+                events.push_back({kind, false, i});
             } else if (p.was) {
                 events.push_back({Kind::Exit, false, i});
                 p.was = false;  // marks the pair for removal after the dispatch
@@ -810,79 +857,116 @@ struct PhysicsWorld2D::Impl final : b2ContactListener, b2ContactFilter, b2Destru
         }
     }
 
-    // Calls every component of the object, from a copy of its list: the calls may add,
+    // The components of an object that may want the call, copied: the calls may add,
     // remove or destroy components, or the object itself.
-    template <class F>
-    void callComponents(const Ref<GameObject>& target, F&& call) {
+    void collect(const Ref<GameObject>& target) {
         GameObject* g = target.get();
         if (!g || !g->activeInHierarchy()) return;
-        const std::size_t base = scratch.size();
         for (auto& c : g->components())
-            scratch.emplace_back(c.get());
-        const std::size_t end = scratch.size();
-        for (std::size_t i = base; i < end; ++i) {
-            g = target.get();
-            if (!g || !g->activeInHierarchy()) break;
-            Component* c = scratch[i].get();
+            if (!isQuiet(c->type())) scratch.push_back({c.get(), Ref<Component>(c.get())});
+    }
+
+    // Calls the copied components [from, to) of the object. Handles are checked only
+    // once something has been destroyed since the copy was taken.
+    template <class F>
+    void run(const Ref<GameObject>& target, std::size_t from, std::size_t to, std::uint64_t epoch,
+             F&& call) {
+        for (std::size_t i = from; i < to; ++i) {
+            GameObject* g;
+            Component* c;
+            if (destroyEpoch != epoch) {
+                g = target.get();
+                c = scratch[i].ref.get();
+                if (!g) return;
+            } else {
+                g = scratch[i].raw->gameObject();
+                c = scratch[i].raw;
+            }
+            if (!g->activeInHierarchy()) return;
             if (!c || c->isBeingDestroyed()) continue;
             call(c);
             ++callbacks;
         }
-        scratch.resize(base);
+    }
+
+    // Copies the listeners of one side (its object and its body's object); false when
+    // there are none.
+    bool collectSide(const Ref<GameObject>& obj, const Ref<GameObject>& bodyObj, std::size_t& mid) {
+        const std::size_t base = scratch.size();
+        collect(obj);
+        mid = scratch.size();
+        collect(bodyObj);
+        return scratch.size() != base;
     }
 
     void deliverCollision(Kind kind, Pair& p, bool sideA, Vector2 relVel) {
-        Collision2D col;
+        const Ref<GameObject>& obj = sideA ? p.objA : p.objB;
+        const Ref<GameObject>& bodyObj = sideA ? p.bodyObjA : p.bodyObjB;
+        const std::size_t base = scratch.size();
+        std::size_t mid;
+        if (!collectSide(obj, bodyObj, mid)) return;
+        const std::size_t end = scratch.size();
+        const std::uint64_t epoch = destroyEpoch;
+        // One record reused for every call: no contact array to clear each time.
+        Collision2D& col = collision;
         col.collider = sideA ? p.b : p.a;
         col.rigidbody = sideA ? p.rbB : p.rbA;
         col.gameObject = sideA ? p.objB : p.objA;
-        if (GameObject* g = col.gameObject.get()) col.transform = g->transform();
+        GameObject* other = col.gameObject.get();
+        col.transform = other ? other->transform() : nullptr;
         col.otherCollider = sideA ? p.a : p.b;
         col.otherRigidbody = sideA ? p.rbA : p.rbB;
         col.relativeVelocity = sideA ? relVel : -relVel;
-        if (kind != Kind::Exit) {
-            col.contactCount = p.pointCount;
-            const float s = sideA ? -1.0f : 1.0f;  // towards the receiving side
-            for (int k = 0; k < p.pointCount; ++k) {
-                col.contacts[static_cast<std::size_t>(k)] = p.points[static_cast<std::size_t>(k)];
-                col.contacts[static_cast<std::size_t>(k)].normal *= s;
-            }
+        col.contactCount = kind == Kind::Exit ? 0 : p.pointCount;
+        const float s = sideA ? -1.0f : 1.0f;  // towards the receiving side
+        for (int k = 0; k < col.contactCount; ++k) {
+            col.contacts[static_cast<std::size_t>(k)] = p.points[static_cast<std::size_t>(k)];
+            col.contacts[static_cast<std::size_t>(k)].normal *= s;
         }
-        Ref<GameObject> targets[2] = {sideA ? p.objA : p.objB, sideA ? p.bodyObjA : p.bodyObjB};
-        for (auto& target : targets)
-            callComponents(target, [&](Component* c) {
-                switch (kind) {
-                    case Kind::Enter:
-                        c->onCollisionEnter2D(col);
-                        break;
-                    case Kind::Stay:
-                        c->onCollisionStay2D(col);
-                        break;
-                    case Kind::Exit:
-                        c->onCollisionExit2D(col);
-                        break;
-                }
-            });
+        auto call = [&](Component* c) {
+            switch (kind) {
+                case Kind::Enter:
+                    c->onCollisionEnter2D(col);
+                    break;
+                case Kind::Stay:
+                    c->onCollisionStay2D(col);
+                    break;
+                case Kind::Exit:
+                    c->onCollisionExit2D(col);
+                    break;
+            }
+        };
+        run(obj, base, mid, epoch, call);
+        run(bodyObj, mid, end, epoch, call);
+        scratch.resize(base);
     }
 
     void deliverTrigger(Kind kind, const TriggerPair& p, bool sideA) {
-        Ref<GameObject> targets[2] = {sideA ? p.objA : p.objB, sideA ? p.bodyObjA : p.bodyObjB};
+        const Ref<GameObject>& obj = sideA ? p.objA : p.objB;
+        const Ref<GameObject>& bodyObj = sideA ? p.bodyObjA : p.bodyObjB;
+        const std::size_t base = scratch.size();
+        std::size_t mid;
+        if (!collectSide(obj, bodyObj, mid)) return;
+        const std::size_t end = scratch.size();
+        const std::uint64_t epoch = destroyEpoch;
         Ref<Collider2D> other = sideA ? p.b : p.a;
-        for (auto& target : targets)
-            callComponents(target, [&](Component* c) {
-                Collider2D* o = other.get();
-                switch (kind) {
-                    case Kind::Enter:
-                        c->onTriggerEnter2D(o);
-                        break;
-                    case Kind::Stay:
-                        c->onTriggerStay2D(o);
-                        break;
-                    case Kind::Exit:
-                        c->onTriggerExit2D(o);
-                        break;
-                }
-            });
+        auto call = [&](Component* c) {
+            Collider2D* o = other.get();
+            switch (kind) {
+                case Kind::Enter:
+                    c->onTriggerEnter2D(o);
+                    break;
+                case Kind::Stay:
+                    c->onTriggerStay2D(o);
+                    break;
+                case Kind::Exit:
+                    c->onTriggerExit2D(o);
+                    break;
+            }
+        };
+        run(obj, base, mid, epoch, call);
+        run(bodyObj, mid, end, epoch, call);
+        scratch.resize(base);
     }
 
     Vector2 relativeVelocity(Pair& p, Kind kind) {
@@ -987,24 +1071,34 @@ void PhysicsWorld2D::syncPending() {
     impl_->syncPending();
 }
 
+void PhysicsWorld2D::componentDestroyed(Component*) {
+    ++impl_->destroyEpoch;
+}
+
 void PhysicsWorld2D::fixedStep(float dt) {
     Impl& m = *impl_;
     const double t0 = nowSeconds();
     m.syncPending();
     m.lastDt = dt;
     m.beforeStep(dt);
-    const double s0 = nowSeconds();
+    const double t1 = nowSeconds();
     m.world.Step(dt, velocityIterations, positionIterations);
-    const double s1 = nowSeconds();
+    const double t2 = nowSeconds();
     m.afterStep();
-    m.gatherPoints();
+    const double t3 = nowSeconds();
     m.findTriggerOverlaps();
     m.buildEvents();
+    const double t4 = nowSeconds();
     m.dispatch();
     ++m.step;
     ++stepCount_;
-    stats_.stepSeconds = nowSeconds() - t0;
-    stats_.solverSeconds = s1 - s0;
+    const double t5 = nowSeconds();
+    stats_.stepSeconds = t5 - t0;
+    stats_.syncSeconds = t1 - t0;
+    stats_.solverSeconds = t2 - t1;
+    stats_.writeBackSeconds = t3 - t2;
+    stats_.contactSeconds = t4 - t3;
+    stats_.dispatchSeconds = t5 - t4;
     stats_.bodies = static_cast<int>(m.bodies.size());
     stats_.contactPairs = static_cast<int>(m.pairs.size());
     stats_.triggerPairs = static_cast<int>(m.tpairs.size());

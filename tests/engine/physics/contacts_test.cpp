@@ -217,11 +217,12 @@ TEST_F(Physics2DContacts, DestroyingInsideEnterIsSafe) {
             boxes.emplace_back(b);
         }
         auto* floorLog = f->addComponent<ContactLog>();
-        floorLog->whenEnter = [floorLog, react = c.react](const Collision2D& col) {
-            if (floorLog->enter == 1) react(*floorLog, col);
+        int floorEnters = 0;  // the log itself may be destroyed by the reaction
+        floorLog->whenEnter = [floorLog, &floorEnters, react = c.react](const Collision2D& col) {
+            if (++floorEnters == 1) react(*floorLog, col);
         };
         steps(30);
-        EXPECT_GE(floorLog->enter, 1);
+        EXPECT_GE(floorEnters, 1);
         for (auto& b : boxes)
             if (b) destroyImmediate(b.get());
         h.world().clear();
