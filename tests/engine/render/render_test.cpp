@@ -201,6 +201,23 @@ TEST(TextureCacheTest, SvgIsRasterisedAtTheDrawnSizeAndAgainWhenTheScaleChanges)
     EXPECT_GE(cache.get(*sprite, 200, 200).width, 200);
 }
 
+TEST(TextureCacheTest, UnusedTexturesAreDroppedAfterAWhile) {
+    Harness h;
+    HeadlessScreen screen(h, 16, 16);
+    TextureCache& cache = *RenderSystem::of(h.world()).textures();
+    auto kept = Sprite::fromSvgText("kept", R"(<svg width="10" height="10"/>)");
+    auto idle = Sprite::fromSvgText("idle", R"(<svg width="10" height="10"/>)");
+    cache.get(*kept, 10, 10);
+    cache.get(*idle, 10, 10);
+    EXPECT_EQ(cache.stats().textures, 2u);
+    for (int f = 0; f < 700; ++f) {
+        cache.get(*kept, 10, 10);
+        cache.endFrame(600);
+    }
+    EXPECT_EQ(cache.stats().textures, 1u);
+    EXPECT_EQ(cache.stats().bytes, 10u * 10u * 4u);
+}
+
 TEST(TextureCacheTest, BucketsStepBySquareRootOfTwo) {
     auto s = Sprite::fromSvgText("s", R"(<svg width="100" height="50"/>)");
     EXPECT_EQ(TextureCache::bucketFor(*s, 100, 50), 0);
