@@ -198,7 +198,7 @@ int main(int argc, char** argv) {
             if (auto* audio = world.findSystem<engine::AudioSystem>())
                 visible ? audio->resume() : audio->pause();
         };
-        hidden = display->hidden();
+        if (display->hidden()) display->onVisibilityChanged(false);
     }
     if (!playInput.empty()) {
         std::string error;
