@@ -703,9 +703,9 @@ void AudioSystem::renderPhase() {
         for (AudioSource* s : due)
             s->startIfDue(now - kDueSlack);
     }
-    // A loopback device renders from the first frame, so captures line up with game
-    // time; a real device waits until something plays.
-    if (config_.device != AudioDevice::Default) ensureOpen();
+    // A capture starts from the frame it was asked in, so it lines up with game time;
+    // otherwise the device waits until something plays.
+    if (capturing_) ensureOpen();
     if (output_ == Output::NotOpen) return;
     double real = world_.time().unscaledDeltaTime;
     housekeeping(real);
@@ -714,7 +714,9 @@ void AudioSystem::renderPhase() {
         pendingFrames_ += real * m.rate;
         int frames = static_cast<int>(std::floor(pendingFrames_ + 1e-6));
         pendingFrames_ -= frames;
-        if (frames > 0) {
+        // With nothing playing there is nothing to advance; skip the mix unless someone
+        // keeps the (silent) output.
+        if (frames > 0 && (capturing_ || liveVoices() > 0)) {
             auto block = render(frames);
             if (capturing_) capture_.insert(capture_.end(), block.begin(), block.end());
         }
