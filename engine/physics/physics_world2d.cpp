@@ -69,6 +69,8 @@ struct PhysicsWorld2D::Impl final : b2ContactListener, b2ContactFilter, b2Destru
         static constexpr int kHeld = 4;
         std::array<b2Contact*, kHeld> held{};
         int heldCount = 0;
+        b2Body* bodyA = nullptr;  // valid while touching: a body goes only after its contacts
+        b2Body* bodyB = nullptr;
         bool was = false;             // Enter has been dispatched
         bool begun = false;           // a contact began since the last dispatch
         Vector2 enterVelocity{0, 0};  // b's velocity minus a's at first touch
@@ -175,6 +177,8 @@ struct PhysicsWorld2D::Impl final : b2ContactListener, b2ContactFilter, b2Destru
             pairs.push_back(std::move(p));
         }
         Pair& p = pairs[it->second];
+        p.bodyA = ba;
+        p.bodyB = bb;
         if (p.touching++ == 0 && !p.was && !p.begun)
             p.enterVelocity = fromB2(bb->GetLinearVelocity() - ba->GetLinearVelocity());
         if (p.heldCount < Pair::kHeld) p.held[static_cast<std::size_t>(p.heldCount++)] = contact;
@@ -817,6 +821,10 @@ struct PhysicsWorld2D::Impl final : b2ContactListener, b2ContactFilter, b2Destru
         events.clear();
         for (std::uint32_t i = 0; i < pairs.size(); ++i) {
             Pair& p = pairs[i];
+            // Resting contacts (both bodies asleep) have nothing to send: skip them cheaply.
+            if (p.touching > 0 && p.was && !p.begun && !p.bodyA->IsAwake() &&
+                !p.bodyB->IsAwake())
+                continue;
             Collider2D* a = p.a.get();
             Collider2D* b = p.b.get();
             refreshTargets(a, p.objA, p.bodyObjA, &p.rbA);
