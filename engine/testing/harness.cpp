@@ -1,12 +1,24 @@
 #include "engine/testing/harness.h"
 
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include "engine/audio/audio_system.h"
+
 #include "engine/core/random.h"
+#include "engine/data/settings.h"
 #include "engine/ui/event_system.h"
 
 namespace engine::testing {
 
 Harness::Harness(HarnessOptions options) {
+    std::string dir = options.dataDir;
+    if (dir.empty()) {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "tapland-test-XXXXXX").string();
+        if (char* made = mkdtemp(pattern.data())) tempDataDir_ = dir = made;
+    }
+    if (!dir.empty()) engine::setDataDir(dir);  // the store reopens there on first use
     savedConsoleLevel_ = Log::minLevel();
     Log::setMinLevel(options.consoleLevel);
     log_ = std::make_unique<LogCapture>();
@@ -26,6 +38,16 @@ Harness::~Harness() {
     world_.reset();
     log_.reset();
     Log::setMinLevel(savedConsoleLevel_);
+    if (!tempDataDir_.empty()) {
+        // Back to the default folder, chosen again on first use.
+        engine::setDataDir({});
+        std::error_code ec;
+        std::filesystem::remove_all(tempDataDir_, ec);
+    }
+}
+
+std::string Harness::dataDir() const {
+    return engine::dataDir().string();
 }
 
 void Harness::step(int frames) {

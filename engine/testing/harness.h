@@ -16,6 +16,9 @@ struct HarnessOptions {
     std::uint64_t seed = 12345;
     // Console output from the engine; the capture sees everything regardless.
     LogLevel consoleLevel = LogLevel::Warning;
+    // Where the settings store lives; empty gives a fresh temporary folder per harness,
+    // removed afterwards, so tests never touch the player's real settings.
+    std::string dataDir;
 };
 
 class Harness {
@@ -27,6 +30,8 @@ class Harness {
 
     World& world() { return *world_; }
     FixedClock& clock() { return *clock_; }
+    // The data folder this harness set (settings, analytics).
+    std::string dataDir() const;
     LogCapture& log() { return *log_; }
     InputSystem& input() { return world_->system<InputSystem>(); }
 
@@ -58,6 +63,7 @@ class Harness {
     FixedClock* clock_ = nullptr;
     std::unique_ptr<LogCapture> log_;
     LogLevel savedConsoleLevel_;
+    std::string tempDataDir_;
 };
 
 }  // namespace engine::testing
