@@ -87,8 +87,8 @@ TEST(TouchHandler, DispatchesEachPhaseInItsOrder) {
     EXPECT_EQ(f.take(), (Calls{"cb.began:0", "ev.began:0", "if.began:0"}));
     f.h.touchMove(0, {150, 100});
     f.h.step();
-    EXPECT_EQ(f.take(), (Calls{"ev.pressed:0", "ev.moved:0", "cb.moved:0", "cb.pressed:0",
-                               "if.moved:0"}));
+    EXPECT_EQ(f.take(),
+              (Calls{"ev.pressed:0", "ev.moved:0", "cb.moved:0", "cb.pressed:0", "if.moved:0"}));
     f.h.step();  // held still: the served touchable gets nothing
     EXPECT_EQ(f.take(), (Calls{"ev.pressed:0", "ev.still:0", "cb.still:0", "cb.pressed:0"}));
     f.h.touchUp(0, {150, 100});
@@ -112,7 +112,8 @@ TEST(TouchHandler, MultitouchOffServesOnlyFingerZero) {
         f.h.step();
         Calls ended{"ev.ended:0", "cb.ended:0", "if.ended:0"};
         if (multitouch)
-            ended.insert(ended.begin(), {"ev.pressed:1", "ev.still:1", "cb.still:1", "cb.pressed:1"});
+            ended.insert(ended.begin(),
+                         {"ev.pressed:1", "ev.still:1", "cb.still:1", "cb.pressed:1"});
         Calls got = f.take();
         std::sort(got.begin(), got.end());
         std::sort(ended.begin(), ended.end());
@@ -122,18 +123,21 @@ TEST(TouchHandler, MultitouchOffServesOnlyFingerZero) {
 
 TEST(TouchHandler, MousePressIsFingerTenWithMovedOrStationaryInTheSameFrame) {
     HandlerFixture f;
-    f.h.mouseDown({960, 540});  // world (0, 0): lastTouchPosition starts there
-    f.h.step();
-    EXPECT_EQ(f.take(), (Calls{"cb.began:10", "ev.began:10", "if.began:10", "ev.pressed:10",
-                               "ev.still:10", "cb.still:10", "cb.pressed:10"}));
-    f.h.mouseUp({960, 540});
-    f.h.step();
-    f.take();
+    const Calls moved{"cb.began:10", "ev.began:10", "if.began:10",   "ev.pressed:10",
+                      "ev.moved:10", "cb.moved:10", "cb.pressed:10", "if.moved:10"};
+    const Calls still{"cb.began:10", "ev.began:10", "if.began:10",  "ev.pressed:10",
+                      "ev.still:10", "cb.still:10", "cb.pressed:10"};
     f.h.mouseDown({1060, 540});
     f.h.step();
-    EXPECT_EQ(f.take(), (Calls{"cb.began:10", "ev.began:10", "if.began:10", "ev.pressed:10",
-                               "ev.moved:10", "cb.moved:10", "cb.pressed:10", "if.moved:10"}));
+    EXPECT_EQ(f.take(), moved);
     EXPECT_NEAR(f.handler->lastTouchPosition.x, 1.0f, 1e-4f);
+    f.h.mouseUp({1060, 540});
+    f.h.step();
+    EXPECT_EQ(f.take(), (Calls{"ev.ended:10", "cb.ended:10", "if.ended:10"}));
+    // Pressed again exactly where it was last delivered as Moved.
+    f.h.mouseDown({1060, 540});
+    f.h.step();
+    EXPECT_EQ(f.take(), still);
 }
 
 TEST(TouchHandler, WorldPositionsComeThroughTheMainCamera) {
