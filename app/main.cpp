@@ -22,6 +22,7 @@
 #include "engine/data/content.h"
 #include "engine/data/project.h"
 #include "engine/data/scene_loader.h"
+#include "engine/data/settings.h"
 #include "engine/input/input.h"
 #include "engine/input/sdl_input.h"
 #include "engine/platform/platform.h"
@@ -160,12 +161,13 @@ int main(int argc, char** argv) {
         world.setClock(std::make_unique<engine::FixedClock>(fixedDt > 0 ? fixedDt : 1.0 / 60.0));
     if (haveSeed) engine::Random::seed(seed);
 
-    // Device services: --data-dir and --lang.
-    engine::PlatformConfig platform;
-    platform.dataDir = dataDir;
+    // The data folder (settings, analytics) and the device services configured from the
+    // settings; --lang overrides the system language.
+    if (!dataDir.empty()) engine::setDataDir(dataDir);
+    engine::PlatformConfig platform =
+        engine::platformConfigFromSettings(engine::Settings::store(), engine::dataDir());
     if (!lang.empty()) platform.languageOverride = engine::languageFromCode(lang);
     engine::Platform::installDesktop(platform);
-    // Hook: the settings store takes --data-dir once it exists (engine/data).
     if (mute) world.system<engine::AudioSystem>().configure(engine::AudioConfig::muted());
 
     auto& render = world.system<engine::RenderSystem>();
