@@ -5,6 +5,9 @@
 #include <cstdlib>
 
 #include "engine/core/unicode.h"
+#include "engine/platform/connectivity.h"
+#include "engine/platform/installed_apps.h"
+#include "engine/platform/platform.h"
 
 namespace Helpers {
 
@@ -120,6 +123,16 @@ void Tools::PrintIntArray(const std::vector<int>& n) {
 void Tools::PrintException(const std::string& error) {
     engine::logError(error);
     engine::World::current().requestQuit();
+}
+
+bool Tools::checkPackageAppIsPresent(const std::string& package) {
+    for (const std::string& name : engine::Platform::installedApps().installedPackages())
+        if (name == package) return true;
+    return false;
+}
+
+bool Tools::internetNetworkAvailable() {
+    return engine::Platform::connectivity().internetAvailable();
 }
 
 }  // namespace Helpers

@@ -25,6 +25,11 @@ class Tools {
     static void PrintIntArray(const std::vector<int>& n);
     // Logs the error and quits the app.
     static void PrintException(const std::string& error);
+    // Whether an app with exactly this package name is installed on the device.
+    static bool checkPackageAppIsPresent(const std::string& package);
+    // A blocking probe of internet access, bounded by the probe's time-outs (settings);
+    // every failure is false.
+    static bool internetNetworkAvailable();
 };
 
 }  // namespace Helpers
