@@ -11,6 +11,7 @@
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/testing/harness.h"
+#include "presentation/auto_destroy_particle_system.h"
 #include "presentation/fixed_skeleton_utility_eye_constraint.h"
 #include "presentation/follow_camera.h"
 #include "presentation/parallax.h"
@@ -230,6 +231,35 @@ TEST(Vibration, GoesToThePlatformsVibrator) {
     EXPECT_EQ(rec->records()[2], (R{R::Kind::Pattern, 0, {0, 100, 50, 100}, -1}));
     EXPECT_EQ(rec->records()[3].kind, R::Kind::Cancel);
     engine::Platform::reset();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AutoDestroyParticleSystem, RemovesItsObjectAndOptionallyTheParentOnceTheEffectEnds) {
+    for (bool destroyParent : {false, true}) {
+        SCOPED_TRACE(destroyParent);
+        Harness h;
+        GameObject* parent = GameObject::create("Holder");
+        GameObject* fx = GameObject::create("Puff", parent->transform());
+        fx->setActive(false);
+        auto* ps = fx->addComponent<engine::ParticleSystem>();
+        ps->looping = false;
+        ps->duration = 0.5f;
+        ps->startLifetime = engine::FloatRange(0.8f);
+        ps->rateOverTime = 0;
+        ps->bursts = {engine::ParticleBurst{0, 5, 1, 0.01f}};
+        fx->addComponent<Helpers::AutoDestroyParticleSystem>()->DestroyParent = destroyParent;
+        fx->setActive(true);  // plays on awake
+        Ref<GameObject> fxRef(fx), parentRef(parent);
+        h.advance(0.5f);
+        EXPECT_TRUE(fxRef);
+        EXPECT_TRUE(ps->isPlaying());
+        ASSERT_TRUE(h.stepUntil([&] { return !fxRef; }, 2.0f));
+        h.step();
+        EXPECT_EQ(static_cast<bool>(parentRef), !destroyParent);
+    }
 }
 
 }  // namespace
