@@ -137,7 +137,6 @@ struct PhysicsWorld2D::Impl final : b2ContactListener, b2ContactFilter, b2Destru
     std::vector<Moved> moved;
     std::vector<int> freeingIds;
     std::uint64_t step = 1;
-    float lastDt = Time::kFixedDeltaTime;
     int callbacks = 0;
 
     static Collider2D::State& cs(Collider2D* c) { return c->state(); }
@@ -1087,7 +1086,6 @@ void PhysicsWorld2D::fixedStep(float dt) {
     Impl& m = *impl_;
     const double t0 = nowSeconds();
     m.syncPending();
-    m.lastDt = dt;
     m.beforeStep(dt);
     const double t1 = nowSeconds();
     m.world.Step(dt, velocityIterations, positionIterations);
