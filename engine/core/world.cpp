@@ -9,6 +9,14 @@
 namespace engine {
 
 namespace {
+// Systems are created on first use, which may happen inside a phase (a tween started by
+// a pointer event makes the tween system): go by index over the systems that existed
+// when the loop began, so that a new one never invalidates it.
+template <class Systems, class F>
+void eachSystem(Systems& systems, F&& f) {
+    for (std::size_t i = 0, n = systems.size(); i < n; ++i)
+        f(*systems[i].second);
+}
 World* gCurrent = nullptr;
 
 double nowSeconds() {
@@ -125,8 +133,7 @@ std::size_t World::componentCount() const {
 }
 
 void World::notifySceneLoaded(Scene& scene) {
-    for (auto& [_, s] : systems_)
-        s->afterSceneLoaded(scene);
+    eachSystem(systems_, [&](System& s) { s.afterSceneLoaded(scene); });
 }
 
 void World::registerObject(GameObject* g) {
@@ -249,8 +256,7 @@ void World::runFrame() {
     mark(Phase::Time, t0);
 
     phase_ = Phase::Input;
-    for (auto& [_, s] : systems_)
-        s->inputPhase();
+    eachSystem(systems_, [&](System& s) { s.inputPhase(); });
     mark(Phase::Input, t0);
 
     phase_ = Phase::Physics;
@@ -258,8 +264,7 @@ void World::runFrame() {
         time_.inFixedStep = true;
         time_.fixedTime += Time::kFixedDeltaTime;
         runStep(fixedList_, &Component::fixedUpdate, Step::FixedUpdate);
-        for (auto& [_, s] : systems_)
-            s->fixedStep(Time::kFixedDeltaTime);
+        eachSystem(systems_, [&](System& s) { s.fixedStep(Time::kFixedDeltaTime); });
         time_.inFixedStep = false;
     }
     // Between steps the running time is the frame's.
@@ -267,8 +272,7 @@ void World::runFrame() {
     mark(Phase::Physics, t0);
 
     phase_ = Phase::Pointer;
-    for (auto& [_, s] : systems_)
-        s->pointerPhase();
+    eachSystem(systems_, [&](System& s) { s.pointerPhase(); });
     mark(Phase::Pointer, t0);
 
     phase_ = Phase::Start;
@@ -280,18 +284,15 @@ void World::runFrame() {
     mark(Phase::Update, t0);
 
     phase_ = Phase::Routines;
-    for (auto& [_, s] : systems_)
-        s->routinesPhase();
+    eachSystem(systems_, [&](System& s) { s.routinesPhase(); });
     mark(Phase::Routines, t0);
 
     phase_ = Phase::Tweens;
-    for (auto& [_, s] : systems_)
-        s->tweensPhase();
+    eachSystem(systems_, [&](System& s) { s.tweensPhase(); });
     mark(Phase::Tweens, t0);
 
     phase_ = Phase::Animation;
-    for (auto& [_, s] : systems_)
-        s->animationPhase();
+    eachSystem(systems_, [&](System& s) { s.animationPhase(); });
     mark(Phase::Animation, t0);
 
     phase_ = Phase::LateUpdate;
@@ -303,8 +304,7 @@ void World::runFrame() {
     mark(Phase::EndOfFrame, t0);
 
     phase_ = Phase::Render;
-    for (auto& [_, s] : systems_)
-        s->renderPhase();
+    eachSystem(systems_, [&](System& s) { s.renderPhase(); });
     mark(Phase::Render, t0);
 
     phase_ = Phase::SceneChange;
@@ -364,8 +364,7 @@ void World::destroyObjectNow(GameObject* root) {
             if (c->destroying_ && c != g->transform_) continue;
             c->destroying_ = true;
             if (c->active_) deactivate(c, true);
-            for (auto& [_, s] : systems_)
-                s->componentDestroyed(c);
+            eachSystem(systems_, [&](System& s) { s.componentDestroyed(c); });
             if (c->awoken_ && c != g->transform_) c->onDestroy();
         }
     }
@@ -398,8 +397,7 @@ void World::destroyComponentNow(Component* c) {
     if (!c->destroying_) {
         c->destroying_ = true;
         if (c->active_) deactivate(c, true);
-        for (auto& [_, s] : systems_)
-            s->componentDestroyed(c);
+        eachSystem(systems_, [&](System& s) { s.componentDestroyed(c); });
         if (c->awoken_) c->onDestroy();
     }
     removeFromSteps(c);
