@@ -5,7 +5,8 @@
 // bodies write their pose back to their transforms, then the contacts and triggers
 // recorded during the step are dispatched: Enter once, Stay each step while touching
 // (collision Stay is not sent while both bodies sleep), Exit once. They go to every
-// component of both objects, and to the body's object too for a child collider.
+// component of both objects (disabled ones too, while the object is active), and to the
+// body's object too for a child collider.
 // Components may create, move and destroy objects inside these calls.
 //
 // An Exit whose other side was destroyed meanwhile still reaches the survivor, with

@@ -821,8 +821,7 @@ struct PhysicsWorld2D::Impl final : b2ContactListener, b2ContactFilter, b2Destru
         for (std::uint32_t i = 0; i < pairs.size(); ++i) {
             Pair& p = pairs[i];
             // Resting contacts (both bodies asleep) have nothing to send: skip them cheaply.
-            if (p.touching > 0 && p.was && !p.begun && !p.bodyA->IsAwake() &&
-                !p.bodyB->IsAwake())
+            if (p.touching > 0 && p.was && !p.begun && !p.bodyA->IsAwake() && !p.bodyB->IsAwake())
                 continue;
             Collider2D* a = p.a.get();
             Collider2D* b = p.b.get();

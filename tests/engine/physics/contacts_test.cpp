@@ -42,7 +42,8 @@ TEST_F(Physics2DContacts, CollisionEntersOnceStaysAndExitsOnce) {
     EXPECT_EQ(boxLog->stay, stayBefore + 5);
     EXPECT_EQ(boxLog->exit, 0);
 
-    // Lifted off: one Exit each.
+    // Lifted off: one Exit each (a disabled component hears it too).
+    floorLog->setEnabled(false);
     box->transform()->setPosition({0, 5, 0});
     steps(3);
     EXPECT_EQ(boxLog->exit, 1);
