@@ -22,6 +22,10 @@ class Sprite;
 struct Texture {
     SDL_Texture* sdl = nullptr;
     int width = 0, height = 0;
+    // The part of the texture (0..1 from the top-left) the art covers: a rasterised SVG's
+    // last row and column may be only partly art, and drawing them would show seams
+    // between tiles.
+    Vector2 extent{1, 1};
 };
 
 struct RenderVertex {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <string_view>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -27,6 +28,117 @@ double now() {
 SDL_Color toSdl(const Color& c) {
     auto b = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
     return {b(c.r), b(c.g), b(c.b), b(c.a)};
+}
+
+// SDL 2.26's software renderer keeps a texture coordinate times four times the triangle's
+// area (in its half-pixel fixed point) in a 32-bit integer: large textured triangles on
+// large textures overflow and read outside the texture (a crash, seen with full-screen
+// art). Such quads are drawn as a grid of smaller cells, and such mesh triangles are
+// halved, until every product stays well inside the range.
+constexpr double kSoftwareProductLimit = 1 << 30;
+
+bool softwareOverflows(double areaPixels, int textureSide) {
+    return 4.0 * areaPixels * textureSide >= kSoftwareProductLimit;
+}
+
+SDL_Color lerpColor(SDL_Color a, SDL_Color b, float t) {
+    auto l = [t](Uint8 x, Uint8 y) {
+        return static_cast<Uint8>(std::lround(x + (static_cast<float>(y) - x) * t));
+    };
+    return {l(a.r, b.r), l(a.g, b.g), l(a.b, b.b), l(a.a, b.a)};
+}
+
+SDL_Vertex lerpVertex(const SDL_Vertex& a, const SDL_Vertex& b, float t) {
+    return {{a.position.x + (b.position.x - a.position.x) * t,
+             a.position.y + (b.position.y - a.position.y) * t},
+            lerpColor(a.color, b.color, t),
+            {a.tex_coord.x + (b.tex_coord.x - a.tex_coord.x) * t,
+             a.tex_coord.y + (b.tex_coord.y - a.tex_coord.y) * t}};
+}
+
+float cross(const SDL_FPoint& o, const SDL_FPoint& a, const SDL_FPoint& b) {
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
+
+// Appends a quad (corners bottom-left, top-left, top-right, bottom-right). For the
+// software renderer with a texture of texW x texH, a quad that would overflow becomes a
+// grid of cells. The renderer maps each triangle's largest texture coordinate one texel
+// in; inside the grid that would shift every cell by a texel, so a cell's far side is
+// moved one texel out, and the cells sample as the whole quad would.
+void emitQuad(std::vector<SDL_Vertex>& out, std::vector<int>& idx, const SDL_Vertex (&q)[4],
+              bool software, int texW, int texH) {
+    int n = 1, m = 1;
+    const double area = std::abs(cross(q[0].position, q[3].position, q[1].position));
+    const int side = std::max(texW, texH);
+    if (software && side > 0 && softwareOverflows(area, side)) {
+        double cells = std::ceil(4.0 * area * side / (kSoftwareProductLimit / 2));
+        float w = std::hypot(q[3].position.x - q[0].position.x, q[3].position.y - q[0].position.y);
+        float h = std::hypot(q[1].position.x - q[0].position.x, q[1].position.y - q[0].position.y);
+        // Square-ish cells: split the longer side more.
+        double per = std::sqrt(cells * w / std::max(1.0f, h));
+        n = std::clamp(static_cast<int>(std::ceil(per)), 1, 64);
+        m = std::clamp(static_cast<int>(std::ceil(cells / n)), 1, 64);
+    }
+    if (n == 1 && m == 1) {
+        int base = static_cast<int>(out.size());
+        out.insert(out.end(), {q[0], q[1], q[2], q[3]});
+        idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        return;
+    }
+    auto at = [&](int i, int j) {
+        float b = static_cast<float>(j) / static_cast<float>(m);
+        SDL_Vertex left = lerpVertex(q[0], q[1], b), right = lerpVertex(q[3], q[2], b);
+        return lerpVertex(left, right, static_cast<float>(i) / static_cast<float>(n));
+    };
+    const float du = 1.0f / static_cast<float>(texW), dv = 1.0f / static_cast<float>(texH);
+    for (int j = 0; j < m; ++j)
+        for (int i = 0; i < n; ++i) {
+            SDL_Vertex c[4] = {at(i, j), at(i, j + 1), at(i + 1, j + 1), at(i + 1, j)};
+            float uMax = c[0].tex_coord.x, vMax = c[0].tex_coord.y;
+            for (const SDL_Vertex& v : c) {
+                uMax = std::max(uMax, v.tex_coord.x);
+                vMax = std::max(vMax, v.tex_coord.y);
+            }
+            for (SDL_Vertex& v : c) {
+                // Not at the texture's own edge, where the texel one out does not exist.
+                if (v.tex_coord.x >= uMax - 1e-6f && uMax * texW < texW - 0.5f) v.tex_coord.x += du;
+                if (v.tex_coord.y >= vMax - 1e-6f && vMax * texH < texH - 0.5f) v.tex_coord.y += dv;
+            }
+            int base = static_cast<int>(out.size());
+            out.insert(out.end(), {c[0], c[1], c[2], c[3]});
+            idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        }
+}
+
+// Appends one triangle; for the software renderer, halved along its longest side while
+// it would overflow.
+void emitTriangle(std::vector<SDL_Vertex>& out, std::vector<int>& idx, const SDL_Vertex& a,
+                  const SDL_Vertex& b, const SDL_Vertex& c, bool software, int side,
+                  int depth = 0) {
+    const double area = std::abs(cross(a.position, b.position, c.position));
+    if (!software || side <= 0 || depth >= 12 || !softwareOverflows(area, side)) {
+        int base = static_cast<int>(out.size());
+        out.insert(out.end(), {a, b, c});
+        idx.insert(idx.end(), {base, base + 1, base + 2});
+        return;
+    }
+    auto len = [](const SDL_Vertex& x, const SDL_Vertex& y) {
+        return std::hypot(x.position.x - y.position.x, x.position.y - y.position.y);
+    };
+    float ab = len(a, b), bc = len(b, c), ca = len(c, a);
+    if (ab >= bc && ab >= ca) {
+        SDL_Vertex mid = lerpVertex(a, b, 0.5f);
+        emitTriangle(out, idx, a, mid, c, software, side, depth + 1);
+        emitTriangle(out, idx, mid, b, c, software, side, depth + 1);
+    } else if (bc >= ca) {
+        SDL_Vertex mid = lerpVertex(b, c, 0.5f);
+        emitTriangle(out, idx, a, b, mid, software, side, depth + 1);
+        emitTriangle(out, idx, a, mid, c, software, side, depth + 1);
+    } else {
+        SDL_Vertex mid = lerpVertex(c, a, 0.5f);
+        emitTriangle(out, idx, a, b, mid, software, side, depth + 1);
+        emitTriangle(out, idx, mid, b, c, software, side, depth + 1);
+    }
 }
 }  // namespace
 
@@ -110,7 +222,12 @@ void RenderSystem::setTarget(RenderTarget* target) {
     text_.reset();
     textures_.reset();
     target_ = target;
+    software_ = false;
     if (target_ && target_->sdlRenderer()) {
+        SDL_RendererInfo info{};
+        if (SDL_GetRendererInfo(target_->sdlRenderer(), &info) == 0)
+            software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0 ||
+                        (info.name && std::string_view(info.name) == "software");
         media::ensureInit();
         textures_ = std::make_unique<TextureCache>(target_->sdlRenderer());
         text_ = std::make_unique<TextRasteriser>(target_->sdlRenderer());
@@ -323,6 +440,7 @@ void RenderSystem::drawQueue(const RenderQueue& queue, const Camera* camera) {
             continue;
         }
         SDL_Texture* tex = it.texture.sdl;
+        Vector2 extent = it.texture.extent;
         if (it.sprite && textures_) {
             float dw, dh;
             if (it.kind == RenderItem::Kind::Quad) {
@@ -337,8 +455,10 @@ void RenderSystem::drawQueue(const RenderQueue& queue, const Camera* camera) {
                 dw = (hi.x - lo.x) / std::max(1e-3f, uvHi.x - uvLo.x);
                 dh = (hi.y - lo.y) / std::max(1e-3f, uvHi.y - uvLo.y);
             }
-            tex = textures_->get(*it.sprite, dw, dh).sdl;
-            if (!tex) continue;  // logged by the cache
+            Texture t = textures_->get(*it.sprite, dw, dh);
+            if (!t.sdl) continue;  // logged by the cache
+            tex = t.sdl;
+            extent = t.extent;
         }
         if (tex != s.texture || it.clip != s.clip) {
             flush();
@@ -346,15 +466,24 @@ void RenderSystem::drawQueue(const RenderQueue& queue, const Camera* camera) {
             s.texture = tex;
             s.clip = it.clip;
         }
-        int base = static_cast<int>(s.vertices.size());
-        for (std::size_t k = 0; k < nv; ++k) {
+        auto sdlVertex = [&](std::size_t k) -> SDL_Vertex {
             const RenderVertex& v = verts[k];
-            s.vertices.push_back({{P[k].x, P[k].y}, toSdl(v.color), {v.uv.x, v.uv.y}});
-        }
+            return {{P[k].x, P[k].y}, toSdl(v.color), {v.uv.x * extent.x, v.uv.y * extent.y}};
+        };
+        int texW = 0, texH = 0;
+        if (tex) SDL_QueryTexture(tex, nullptr, nullptr, &texW, &texH);
         if (it.kind == RenderItem::Kind::Quad) {
-            for (int k : {0, 1, 2, 0, 2, 3})
-                s.indices.push_back(base + k);
+            const SDL_Vertex q[4] = {sdlVertex(0), sdlVertex(1), sdlVertex(2), sdlVertex(3)};
+            emitQuad(s.vertices, s.indices, q, software_ && tex, texW, texH);
+        } else if (software_ && tex) {
+            const std::uint32_t* ind = &queue.indices()[it.firstIndex];
+            for (std::uint32_t k = 0; k + 2 < it.indexCount; k += 3)
+                emitTriangle(s.vertices, s.indices, sdlVertex(ind[k]), sdlVertex(ind[k + 1]),
+                             sdlVertex(ind[k + 2]), true, std::max(texW, texH));
         } else {
+            int base = static_cast<int>(s.vertices.size());
+            for (std::size_t k = 0; k < nv; ++k)
+                s.vertices.push_back(sdlVertex(k));
             const std::uint32_t* ind = &queue.indices()[it.firstIndex];
             for (std::uint32_t k = 0; k < it.indexCount; ++k)
                 s.indices.push_back(base + static_cast<int>(ind[k]));
@@ -370,21 +499,29 @@ void RenderSystem::overlayQuad(Rect screen, const Sprite* sprite, Color color) {
     SDL_Renderer* r = target_->sdlRenderer();
     const float H = static_cast<float>(target_->height());
     SDL_Texture* tex = nullptr;
+    Vector2 e{1, 1};
     if (sprite && textures_) {
-        tex = textures_->get(*sprite, screen.width, screen.height).sdl;
-        if (!tex) return;
+        Texture t = textures_->get(*sprite, screen.width, screen.height);
+        if (!t.sdl) return;
+        tex = t.sdl;
+        e = t.extent;
     }
     SDL_Color c = toSdl(color);
     float x0 = screen.x, x1 = screen.x + screen.width;
     float yTop = H - (screen.y + screen.height), yBottom = H - screen.y;
-    SDL_Vertex v[4] = {{{x0, yBottom}, c, {0, 1}},
-                       {{x0, yTop}, c, {0, 0}},
-                       {{x1, yTop}, c, {1, 0}},
-                       {{x1, yBottom}, c, {1, 1}}};
-    const int ind[6] = {0, 1, 2, 0, 2, 3};
+    const SDL_Vertex q[4] = {{{x0, yBottom}, c, {0, e.y}},
+                             {{x0, yTop}, c, {0, 0}},
+                             {{x1, yTop}, c, {e.x, 0}},
+                             {{x1, yBottom}, c, {e.x, e.y}}};
+    std::vector<SDL_Vertex> v;
+    std::vector<int> ind;
+    int texW = 0, texH = 0;
+    if (tex) SDL_QueryTexture(tex, nullptr, nullptr, &texW, &texH);
+    emitQuad(v, ind, q, software_ && tex, texW, texH);
     SDL_RenderSetClipRect(r, nullptr);
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-    SDL_RenderGeometry(r, tex, v, 4, ind, 6);
+    SDL_RenderGeometry(r, tex, v.data(), static_cast<int>(v.size()), ind.data(),
+                       static_cast<int>(ind.size()));
     ++stats_.drawCalls;
 }
 

@@ -137,6 +137,7 @@ class RenderSystem final : public System {
     RenderQueue overlayQueue_;
     std::vector<std::pair<std::string, std::function<void(bool)>>> screenshots_;
     bool inOverlay_ = false;
+    bool software_ = false;  // the target draws with SDL's software renderer
     RenderStats stats_;
     // Scratch for drawing.
     struct Scratch;

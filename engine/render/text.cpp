@@ -42,14 +42,18 @@ std::string fcMatch(const char* pattern, const char* mustContain) {
     return out;
 }
 
-// One open font per face; its size is set for each use (SDL_ttf can resize an open font),
-// so that a zoom does not open the file again for every pixel size it passes.
+// Open fonts by (face, pixel size). SDL_ttf can resize an open font, but what it then
+// draws differs slightly from a font opened at that size, and pictures must not depend
+// on what was drawn before; so each size is opened, and the least recently used are
+// closed beyond a bound (a zoom passes through many sizes).
+constexpr std::size_t kMaxOpenFonts = 48;
 struct OpenFont {
     TTF_Font* font = nullptr;
-    int size = 0;
+    long lastUse = 0;
 };
 struct FontState {
-    std::map<std::string, OpenFont> open;
+    std::map<std::pair<std::string, int>, OpenFont> open;
+    long uses = 0;
     std::set<std::string> warned;
     ~FontState() {
         if (TTF_WasInit())
@@ -88,10 +92,17 @@ TTF_Font* Fonts::get(const std::string& name, int pixelSize) {
     if (!media::ensureInit()) return nullptr;
     pixelSize = std::clamp(pixelSize, 1, 1024);
     auto& st = fonts();
-    if (auto it = st.open.find(name); it != st.open.end()) {
-        OpenFont& f = it->second;
-        if (f.size != pixelSize && TTF_SetFontSize(f.font, pixelSize) == 0) f.size = pixelSize;
-        return f.font;
+    auto key = std::make_pair(name, pixelSize);
+    if (auto it = st.open.find(key); it != st.open.end()) {
+        it->second.lastUse = ++st.uses;
+        return it->second.font;
+    }
+    if (st.open.size() >= kMaxOpenFonts) {
+        auto oldest = st.open.begin();
+        for (auto it = st.open.begin(); it != st.open.end(); ++it)
+            if (it->second.lastUse < oldest->second.lastUse) oldest = it;
+        TTF_CloseFont(oldest->second.font);
+        st.open.erase(oldest);
     }
     std::string file;
     if (name.empty()) {
@@ -121,7 +132,7 @@ TTF_Font* Fonts::get(const std::string& name, int pixelSize) {
                      file, TTF_GetError());
         return nullptr;
     }
-    st.open[name] = {f, pixelSize};
+    st.open[key] = {f, ++st.uses};
     return f;
 }
 

@@ -38,8 +38,8 @@ class Fonts {
     // The file of the default face (Comic Neue Bold if installed, else DejaVu Sans Bold).
     static std::string defaultFontFile();
     static std::string fallbackFontFile();
-    // The face's open font, set to a pixel size; null (logged once) when no file is
-    // found. The size holds until the next get() of the same face: use it at once.
+    // An open font at a pixel size; null (logged once) when no file is found. Valid until
+    // later calls open many other sizes: use it at once.
     static TTF_Font* get(const std::string& name, int pixelSize);
     static void clear();
 };

@@ -95,7 +95,16 @@ Texture TextureCache::make(const Sprite& sprite, int bucket) {
     if (tex) {
         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-        out = {tex, surf->w, surf->h};
+        out = {tex, surf->w, surf->h, {1, 1}};
+        if (sprite.isVector()) {
+            // SDL_image scales the art uniformly to fit the size asked and rounds the
+            // surface up: the art ends inside the last pixel.
+            double scale = std::min(static_cast<double>(w) / sprite.pixelWidth(),
+                                    static_cast<double>(h) / sprite.pixelHeight());
+            out.extent = {
+                static_cast<float>(std::min(1.0, sprite.pixelWidth() * scale / surf->w)),
+                static_cast<float>(std::min(1.0, sprite.pixelHeight() * scale / surf->h))};
+        }
     } else {
         logError("Sprite '{}': cannot make a {}x{} texture: {}", sprite.name(), surf->w, surf->h,
                  SDL_GetError());

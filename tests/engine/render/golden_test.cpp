@@ -252,6 +252,49 @@ TEST_F(RenderGolden, TextInEnglishAndSpanish) {
     EXPECT_TRUE(golden::matches(p.s, "text"));
 }
 
+// Full-screen art through the software renderer: SDL 2.26 overflows on large textured
+// triangles (it crashed here), so they are drawn as a grid of smaller ones.
+struct FullScreenArt : Component {
+    std::shared_ptr<Sprite> art;
+    void awake() override { setWantsOverlay(true); }
+    void onOverlay() override {
+        Overlay::drawTexture({0, 0, float(Overlay::screenWidth()), float(Overlay::screenHeight())},
+                             *art, {1, 1, 1, 0.5f});
+    }
+};
+
+TEST(RenderLarge, FullScreenArtDrawsWholeInTheSoftwareRenderer) {
+    Harness h;
+    HeadlessScreen screen(h, 1920, 1080);
+    GameObject* c = GameObject::create("Main Camera");
+    c->transform()->setPosition({0, 0, -10});
+    auto* cam = c->addComponent<Camera>();
+    cam->orthographicSize = 5.4f;
+    // Bands of colour from top to bottom, so a texture coordinate that goes astray shows.
+    auto art = Sprite::fromSvgText(
+        "bands", R"(<svg xmlns="http://www.w3.org/2000/svg" width="1920" height="1080">
+  <rect width="1920" height="360" fill="#ff0000"/>
+  <rect y="360" width="1920" height="360" fill="#00ff00"/>
+  <rect y="720" width="1920" height="360" fill="#0000ff"/>
+</svg>)");
+    auto* bg = GameObject::create("bg")->addComponent<SpriteRenderer>();
+    bg->sprite = art;
+    bg->transform()->setLocalScale({1.5f, 1.5f, 1});  // well past every edge of the screen
+    GameObject::create("fade")->addComponent<FullScreenArt>()->art = art;
+    Picture p = [&] {
+        h.step(1);
+        return Picture(screen.capture());
+    }();
+    ASSERT_TRUE(p.s);
+    // Scaled 1.5 about the centre: the green band spans y 270..810 of the screen, red above.
+    // The overlay adds the unscaled bands at half strength.
+    for (int x : {0, 333, 960, 1500, 1919}) {
+        EXPECT_TRUE(near(p.at(x, 1079), 255, 0, 0, 40)) << x << " " << str(p.at(x, 1079));
+        EXPECT_TRUE(near(p.at(x, 540), 0, 255, 0, 40)) << x << " " << str(p.at(x, 540));
+        EXPECT_TRUE(near(p.at(x, 0), 0, 0, 255, 40)) << x << " " << str(p.at(x, 0));
+    }
+}
+
 // A full-screen fade drawn by the overlay pass, over a line.
 struct Fade : Component {
     float alpha = 0.5f;
