@@ -1,5 +1,7 @@
 #include "presentation/object_pooling.h"
 
+#include "engine/data/registry.h"
+
 GameObject* ObjectPooling::makeCopy(const GameObject* from) {
     GameObject* copy = engine::instantiate(from, transform());
     copy->setActive(false);
@@ -70,4 +72,20 @@ GameObject* ObjectPooling::GetAletoryObj() {
     if (poolTags.empty()) return nullptr;
     int i = Random::range(0, static_cast<int>(poolTags.size()));
     return GetObjPool(poolTags[static_cast<std::size_t>(i)]);
+}
+
+TAPLAND_REGISTER_RECORD(ObjectPooling::Pool, "Pool") {
+    reg.field("tag", &ObjectPooling::Pool::tag)
+        .field("Prefab", &ObjectPooling::Pool::Prefab)
+        .field("sinze", &ObjectPooling::Pool::sinze);
+}
+
+TAPLAND_REGISTER(ObjectPooling, "ObjectPooling") {
+    reg.base<engine::Component>()
+        .field("objectParent", &ObjectPooling::objectParent)
+        .field("pools", &ObjectPooling::pools)
+        .field("CanSpawnNews", &ObjectPooling::CanSpawnNews)
+        .field("MaxSpawnersNews", &ObjectPooling::MaxSpawnersNews)
+        .method("DeactiveAll", &ObjectPooling::DeactiveAll)
+        .method("DestroyAll", &ObjectPooling::DestroyAll);
 }
