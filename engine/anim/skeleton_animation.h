@@ -63,7 +63,8 @@ class TrackEntry {
     TrackEntry& setTrackTime(float seconds);
     // Where in the animation the entry is: trackTime wrapped (looping) or held at the end.
     float animationTime() const;
-    // Seconds left before the entry starts (an entry queued on an empty track with a delay).
+    // Before the entry starts: the seconds it still waits (queued on an empty track), or
+    // the previous entry's track time at which it takes over (queued behind one).
     float delay() const;
 
     bool hasStarted() const;
