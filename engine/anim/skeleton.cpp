@@ -282,7 +282,7 @@ void SkeletonRenderer::updateWorld(bool readOverrides) {
     std::vector<Bone>& bones = *bones_;
     // Overrides by bone (last bound wins); read in bone order so that each sees its
     // parent's final pose.
-    std::vector<SkeletonBone*> overrides;
+    std::vector<SkeletonBone*>& overrides = *overrideScratch_;
     if (readOverrides) {
         overrides.assign(bones.size(), nullptr);
         for (auto& ref : *boneObjects_) {

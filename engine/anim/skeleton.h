@@ -169,6 +169,7 @@ class SkeletonRenderer : public Renderer {
     NoCopy<std::string> skinName_;
     NoCopy<std::vector<Ref<SkeletonBone>>> boneObjects_;
     NoCopy<std::vector<Ref<Object>>> constraints_;
+    NoCopy<std::vector<SkeletonBone*>> overrideScratch_;  // by bone, reused each update
     NoCopy<bool> registered_;
 };
 
