@@ -3,8 +3,13 @@
 // with Bézier curves, plus 10 particle systems holding 5,000 live particles between them.
 // "Update" is the frame's animation phase (skeletons, animators, particles); "submit" is
 // collecting and sorting one camera's render queue (what the render phase does before
-// drawing). The target is under 2 ms for both together.
+// drawing). The target is under 2 ms for both together. Heap allocations of the frame
+// are counted through a replaced global operator new.
 #include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
 
 #include <fmt/format.h>
 
@@ -21,6 +26,24 @@
 #include "engine/render/render_queue.h"
 #include "engine/render/render_system.h"
 #include "engine/testing/harness.h"
+
+namespace {
+std::atomic<long> gAllocs{0};
+}
+
+// The replacement pair below is malloc/free on purpose; GCC cannot see that.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t n) {
+    gAllocs.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 using namespace engine;
 
@@ -103,20 +126,23 @@ struct Scene {
 void BM_AnimateAndSubmit(benchmark::State& state) {
     Scene s(50, 30, 10, 500);
     double update = 0, submit = 0;
-    long frames = 0;
+    long frames = 0, allocs = 0;
     for (auto _ : state) {
+        const long a0 = gAllocs.load();
         s.h.step(1);
         update += s.h.world().lastFrameTimings().seconds[static_cast<int>(Phase::Animation)];
         auto t0 = std::chrono::steady_clock::now();
         RenderSystem::of(s.h.world()).buildCameraQueue(*s.camera, s.queue);
         submit += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         benchmark::DoNotOptimize(s.queue.items().data());
+        allocs += gAllocs.load() - a0;
         ++frames;
     }
     const double f = static_cast<double>(frames);
     state.counters["update_ms"] = update * 1e3 / f;
     state.counters["submit_ms"] = submit * 1e3 / f;
     state.counters["total_ms"] = (update + submit) * 1e3 / f;
+    state.counters["allocs_per_frame"] = static_cast<double>(allocs) / f;
     state.counters["items"] = static_cast<double>(s.queue.size());
     state.counters["particles"] =
         static_cast<double>(ParticleSystems::of(s.h.world()).liveParticles());
