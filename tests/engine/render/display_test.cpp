@@ -19,6 +19,7 @@
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text.h"
+#include "engine/render/texture_cache.h"
 #include "engine/testing/harness_world.h"
 #include "golden.h"
 
@@ -78,6 +79,46 @@ TEST(DisplayTest, HidingTheWindowIsReportedAndPausesTheClock) {
     h.step(1);
     EXPECT_EQ(Screen::width(), 320);
     RenderSystem::of(h.world()).setTarget(nullptr);
+    d.reset();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+TEST(DisplayTest, ResizingTheWindowRasterisesSvgsAtTheNewSize) {
+    if (!offscreenAsked()) GTEST_SKIP() << "needs SDL_VIDEODRIVER=offscreen";
+    DisplayOptions o;
+    o.width = 320;
+    o.height = 180;
+    o.software = true;
+    std::string error;
+    auto d = Display::open(o, &error);
+    ASSERT_TRUE(d) << error;
+    {
+        Harness h;
+        auto& rs = RenderSystem::of(h.world());
+        rs.setTarget(d.get());
+        GameObject* c = GameObject::create("Main Camera");
+        c->transform()->setPosition({0, 0, -10});
+        c->addComponent<Camera>()->orthographicSize = 0.9f;  // 100 pixels per unit at 180 high
+        auto art = Sprite::fromSvgText(
+            "disc", R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">
+            <circle cx="50" cy="50" r="50" fill="#7bffb3"/></svg>)");
+        GameObject::create("disc")->addComponent<SpriteRenderer>()->sprite = art;
+        h.step(2);
+        EXPECT_EQ(rs.textures()->stats().rasterisations, 1);
+        EXPECT_EQ(rs.textures()->get(*art, 100, 100).width, 100);
+
+        SDL_SetWindowSize(d->window(), 640, 360);
+        SDL_PumpEvents();
+        SDL_Event e;
+        while (SDL_PollEvent(&e))
+            d->handleEvent(e);
+        ASSERT_EQ(d->height(), 360);
+        h.step(2);
+        // Twice the pixels per unit: the disc is drawn 200 pixels across, from a new raster.
+        EXPECT_EQ(rs.textures()->stats().rasterisations, 2);
+        EXPECT_EQ(rs.textures()->get(*art, 200, 200).width, 200);
+        rs.setTarget(nullptr);
+    }
     d.reset();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
