@@ -525,7 +525,7 @@ bool Codec<SceneEvent>::decode(SceneEvent& out, const Node& n, DecodeContext& ct
     out.calls().resize(n.size());
     for (std::size_t i = 0; i < n.size(); ++i) {
         Node c = n[i];
-        ctx.pushField("[" + std::to_string(i) + "]");
+        ctx.pushField(fmt::format("[{}]", i));
         struct Pop {
             DecodeContext& ctx;
             ~Pop() { ctx.popField(); }

@@ -16,6 +16,8 @@
 // whole-archive so none is dropped. Private members: TAPLAND_REGISTRY_FRIEND; in the class.
 // A registration body is a member of engine::RegistryAccess<T>, so unqualified names in it
 // find engine's names first: qualify the class (&game::Step::time, not &Step::time).
+#include <fmt/format.h>
+
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -399,7 +401,7 @@ struct Codec<std::vector<T>> {
         std::vector<T> fresh(n.size());
         out.swap(fresh);
         for (std::size_t i = 0; i < out.size(); ++i) {
-            ctx.pushField("[" + std::to_string(i) + "]");
+            ctx.pushField(fmt::format("[{}]", i));
             bool ok = Codec<T>::decode(out[i], n[i], ctx);
             ctx.popField();
             if (!ok) return false;
@@ -424,7 +426,7 @@ struct Codec<std::vector<bool>> {
         out.assign(n.size(), false);
         for (std::size_t i = 0; i < out.size(); ++i) {
             bool b = false;
-            ctx.pushField("[" + std::to_string(i) + "]");
+            ctx.pushField(fmt::format("[{}]", i));
             bool ok = Codec<bool>::decode(b, n[i], ctx);
             ctx.popField();
             if (!ok) return false;

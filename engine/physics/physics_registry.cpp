@@ -1,10 +1,4 @@
 // What scene content may name of the physics module.
-//
-// GCC 12 at -O3 reports a false -Wrestrict inside std::string's operator+ when the
-// registry's array codec is inlined here (GCC bug 105329); it is not a fault of ours.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wrestrict"
-#endif
 #include "engine/data/registry.h"
 #include "engine/physics/physics2d.h"
 #include "engine/physics/trigger3d.h"

@@ -1,8 +1,3 @@
-// GCC 12 at -O3 reports a false -Wrestrict inside std::string's operator+ as inlined into
-// the registry's array decoding for the record arrays below (a known GCC 12 fault).
-#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ == 12
-#pragma GCC diagnostic ignored "-Wrestrict"
-#endif
 #include "engine/render/particles.h"
 
 #include <algorithm>
