@@ -208,6 +208,8 @@ TEST(MainMenu, HorizontalAttractTravelsFromStartPosToMinusStartPosAndBack) {
     GridScene g;
     EXPECT_FLOAT_EQ(g.ui->endPos, -300) << "endPos is -startPos when horizontal";
     g.ui->Init();
+    auto* sound = g.h.find("MenuUI")->getComponent<engine::AudioSource>();
+    bool poppedWithSound = false;
     float lo = 1e9f, hi = -1e9f;
     std::vector<float> popped;
     for (int f = 0; f < 300; ++f) {
@@ -217,7 +219,13 @@ TEST(MainMenu, HorizontalAttractTravelsFromStartPosToMinusStartPosAndBack) {
         hi = std::max(hi, x);
         for (int i = static_cast<int>(popped.size()); i < 3; ++i)
             if (g.icon(i)->localScale().x == 1.0f) popped.push_back(g.now());
+        // Silent until the first icon is in (this grid has no scroll clips): then its pop.
+        if (popped.empty()) {
+            EXPECT_FALSE(sound->isPlaying());
+        }
+        if (popped.size() == 1 && sound->isPlaying()) poppedWithSound = true;
     }
+    EXPECT_TRUE(poppedWithSound);
     EXPECT_NEAR(hi, 300, 1e-3f);
     EXPECT_NEAR(lo, -300, 1e-3f);
     EXPECT_NEAR(g.grid->anchoredPosition().x, 300, 1e-3f);
