@@ -55,6 +55,14 @@ void ChangeScene::load() {
 }
 
 void ChangeScene::LoadScene() {
+    // The curtain calls back the scene showing when it covers. A change begun in another
+    // scene that was then replaced directly (the hub's rocket, a loader) reaches a
+    // ChangeScene that was asked for nothing: there is nothing to load.
+    if (sceneName.empty()) {
+        engine::logWarning("ChangeScene on \"{}\": no sceneName; nothing to load",
+                           gameObject()->name());
+        return;
+    }
     beforeChange.invoke();
     engine::World::current().scenes().loadScene(sceneName);
 }

@@ -10,8 +10,8 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
 #include "scene_flow/change_scene.h"
 #include "scene_flow/fade_sprite.h"
 #include "scene_flow/fade_transition.h"
@@ -205,6 +205,23 @@ TEST(ChangeScene, WithTheCurtainAClickStartsItAndTheSoundAndLoadsWhenCovered) {
     const float t0 = w.now();
     ASSERT_TRUE(w.waitFor("MgFixtureLandscape", 1.0f));
     EXPECT_NEAR(w.now() - t0, 0.5f, 2 * kFrame + 1e-4f);
+}
+
+TEST(ChangeScene, ACurtainBegunInAReplacedSceneReachesANamelessChangeSceneAndLoadsNothing) {
+    FlowWorld w;
+    ASSERT_TRUE(w.open("MgFixtureLandscape"));
+    w.h.step(1);
+    w.h.find("ChangeScene")->getComponent<ChangeScene>()->load("MainMenu");
+    w.h.advance(0.2f);
+    // Replaced directly while the curtain covers: the menu's ChangeScene has no name.
+    w.h.world().scenes().loadScene("MainMenu");
+    w.h.step(1);
+    ASSERT_EQ(w.scene(), "MainMenu");
+    w.h.advance(2.0f);
+    EXPECT_EQ(w.scene(), "MainMenu");
+    EXPECT_TRUE(FadeSprite::instance->isComplete());
+    EXPECT_TRUE(w.h.log().errors().empty()) << w.h.log().errors().front();
+    EXPECT_TRUE(w.h.log().contains("no sceneName; nothing to load"));
 }
 
 // ---- the curtain ----------------------------------------------------------------------
