@@ -1,0 +1,86 @@
+// Every scene of the build list under five minutes (game time) of random touches with up
+// to ten fingers and the mouse: nothing crashes, nothing logs an error, and the number of
+// live objects stays bounded. Frames are 1/60 s, the game's own rate, so that touches and
+// timings come as on a device; a scene takes 10-15 s of wall time under the sanitizers.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/data/content.h"
+#include "engine/data/project.h"
+#include "touch_storm.h"
+
+namespace {
+
+constexpr double kFrameSeconds = 1.0 / 60.0;
+constexpr float kStormSeconds = 300.0f;
+// A scene left (the back button, a menu icon, the intro's own change) is opened again
+// after this long, so that the storm stays on the scene under test.
+constexpr float kAwaySeconds = 5.0f;
+
+std::vector<std::string> buildList() {
+    engine::ProjectSettings p;
+    std::string error;
+    if (!engine::readProjectFile(engine::contentDir() / "project.json", p, &error)) {
+        ADD_FAILURE() << error;
+        return {};
+    }
+    return p.buildList;
+}
+
+class TouchStormTest : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(TouchStormTest, FiveMinutesOfRandomTouches) {
+    const std::string scene = GetParam();
+    engine::testing::HarnessOptions options;
+    options.frameSeconds = kFrameSeconds;
+    options.seed = std::hash<std::string>{}(scene);
+    engine::testing::Harness h(options);
+    ASSERT_TRUE(engine::loadProject(h.world(), engine::contentDir()));
+    ASSERT_TRUE(h.loadScene(scene));
+    robustness::TouchStorm storm(h, options.seed ^ 0x5eed);
+
+    const int frames = static_cast<int>(kStormSeconds / kFrameSeconds);
+    const int warmup = static_cast<int>(20.0 / kFrameSeconds);
+    std::size_t firstMax = 0, laterMax = 0;
+    float away = 0;
+    int reopened = 0;
+    for (int i = 0; i < frames; ++i) {
+        storm.feed();
+        h.step();
+        if (h.world().scenes().activeScene().name() != scene) {
+            away += static_cast<float>(kFrameSeconds);
+            if (away >= kAwaySeconds) {
+                storm.release();
+                h.step();
+                ASSERT_TRUE(h.loadScene(scene));
+                away = 0;
+                ++reopened;
+            }
+        } else {
+            away = 0;
+        }
+        std::size_t n = h.world().objectCount();
+        (i < frames / 2 ? firstMax : laterMax) = std::max(i < frames / 2 ? firstMax : laterMax, n);
+        if (i == warmup) {
+            EXPECT_TRUE(h.log().errors().empty());
+        }
+    }
+    storm.release();
+    h.step(10);
+
+    std::vector<std::string> errors = h.log().errors();
+    EXPECT_TRUE(errors.empty()) << errors.size() << " errors, the first: " << errors.front();
+    // Pools grow up to their limits and settle; nothing accumulates after that.
+    EXPECT_LE(laterMax, firstMax + 16) << "objects at most " << firstMax << " in the first "
+                                       << "half, " << laterMax << " in the second";
+    RecordProperty("objects", static_cast<int>(laterMax));
+    RecordProperty("reopened", reopened);
+}
+
+INSTANTIATE_TEST_SUITE_P(BuildList, TouchStormTest, ::testing::ValuesIn(buildList()),
+                         [](const ::testing::TestParamInfo<std::string>& i) { return i.param; });
+
+}  // namespace
