@@ -3,7 +3,7 @@
 the mouse pressing, sliding and lifting at random over the screen, as the robustness test
 does. Used to measure frame costs under load:
 
-  make_storm_script.py --frames 3600 --out storm.json
+  make_storm_script.py --frames 3600 --keep-out 0,560,160,720 --out storm.json
   tapland --headless --scene MgWhackAHamsterLandscape --frames 3600 --stats \
           --play-input storm.json
 """
@@ -12,14 +12,18 @@ import json
 import random
 
 
-def storm(frames, width, height, seed):
+def storm(frames, width, height, seed, keep_out=None):
     rng = random.Random(seed)
     fingers = [None] * 10  # position while down
     mouse_down, mouse = False, (width / 2, height / 2)
     events = []
 
     def anywhere():
-        return (rng.uniform(0, width), rng.uniform(0, height))
+        while True:
+            p = (rng.uniform(0, width), rng.uniform(0, height))
+            if not keep_out or not (keep_out[0] <= p[0] <= keep_out[2] and
+                                    keep_out[1] <= p[1] <= keep_out[3]):
+                return p
 
     def jitter(p):
         return (min(max(p[0] + rng.gauss(0, 40), 0), width),
@@ -64,10 +68,14 @@ def main():
     ap.add_argument("--width", type=int, default=1280)
     ap.add_argument("--height", type=int, default=720)
     ap.add_argument("--seed", type=int, default=1)
+    ap.add_argument("--keep-out", metavar="X0,Y0,X1,Y1",
+                    help="no press starts in this rectangle of pixels (origin bottom-left), "
+                         "e.g. the back button, so that the storm stays in one scene")
     ap.add_argument("--out", required=True)
     a = ap.parse_args()
+    keep_out = [float(v) for v in a.keep_out.split(",")] if a.keep_out else None
     with open(a.out, "w") as f:
-        json.dump(storm(a.frames, a.width, a.height, a.seed), f)
+        json.dump(storm(a.frames, a.width, a.height, a.seed, keep_out), f)
 
 
 if __name__ == "__main__":
