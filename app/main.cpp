@@ -28,6 +28,7 @@
 #include "engine/platform/platform.h"
 #include "engine/render/display.h"
 #include "engine/render/render_system.h"
+#include "engine/ui/event_system.h"
 
 namespace {
 
@@ -179,6 +180,8 @@ int main(int argc, char** argv) {
         render.setScreenSize(winW, winH);
 
     auto& input = world.system<engine::InputSystem>();
+    // Pointer steps on colliders and UI events run in every scene, canvas or not.
+    world.system<engine::EventSystem>();
 #if defined(__ANDROID__)
     input.setPlatform(engine::PlatformKind::Android);
 #endif
