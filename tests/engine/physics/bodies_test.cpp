@@ -96,7 +96,7 @@ TEST_F(Physics2DBodies, MovePositionArrivesInOneStepAndKinematicBodiesPush) {
     steps(1);
     EXPECT_NEAR(pos(pusher).x, 2, 1e-4f);
     EXPECT_NEAR(rb->velocity().x, 0, 1e-6f);  // the move does not keep its speed
-    rb->moveRotation(80);  // within Box2D's quarter turn per step
+    rb->moveRotation(80);                     // within Box2D's quarter turn per step
     steps(1);
     EXPECT_NEAR(rb->rotation(), 80, 1e-2f);
     EXPECT_NEAR(rb->angularVelocity(), 0, 1e-4f);
