@@ -1,7 +1,9 @@
 // Every scene of the build list under five minutes (game time) of random touches with up
 // to ten fingers and the mouse: nothing crashes, nothing logs an error, and the number of
-// live objects stays bounded. Frames are 1/60 s, the game's own rate, so that touches and
-// timings come as on a device; a scene takes 10-15 s of wall time under the sanitizers.
+// live objects stays bounded. Each scene runs twice: at 1/60 s frames, the game's own
+// rate, so that touches and timings come as on a device, and at 0.05 s frames, which
+// lands more changes in one frame and finds other orderings. Both together take about 15 s per
+// scene under the sanitizers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,7 +16,6 @@
 
 namespace {
 
-constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr float kStormSeconds = 300.0f;
 // A scene left (the back button, a menu icon, the intro's own change) is opened again
 // after this long, so that the storm stays on the scene under test.
@@ -30,20 +31,34 @@ std::vector<std::string> buildList() {
     return p.buildList;
 }
 
-class TouchStormTest : public ::testing::TestWithParam<std::string> {};
+struct StormCase {
+    std::string scene;
+    int hz;  // frames per second of game time
+};
+
+std::vector<StormCase> cases() {
+    std::vector<StormCase> out;
+    for (const std::string& s : buildList())
+        for (int hz : {60, 20})
+            out.push_back({s, hz});
+    return out;
+}
+
+class TouchStormTest : public ::testing::TestWithParam<StormCase> {};
 
 TEST_P(TouchStormTest, FiveMinutesOfRandomTouches) {
-    const std::string scene = GetParam();
+    const std::string scene = GetParam().scene;
+    const double frameSeconds = 1.0 / GetParam().hz;
     engine::testing::HarnessOptions options;
-    options.frameSeconds = kFrameSeconds;
+    options.frameSeconds = frameSeconds;
     options.seed = std::hash<std::string>{}(scene);
     engine::testing::Harness h(options);
     ASSERT_TRUE(engine::loadProject(h.world(), engine::contentDir()));
     ASSERT_TRUE(h.loadScene(scene));
     robustness::TouchStorm storm(h, options.seed ^ 0x5eed);
 
-    const int frames = static_cast<int>(kStormSeconds / kFrameSeconds);
-    const int warmup = static_cast<int>(20.0 / kFrameSeconds);
+    const int frames = static_cast<int>(kStormSeconds / frameSeconds);
+    const int warmup = static_cast<int>(20.0 / frameSeconds);
     std::size_t firstMax = 0, laterMax = 0;
     float away = 0;
     int reopened = 0;
@@ -51,7 +66,7 @@ TEST_P(TouchStormTest, FiveMinutesOfRandomTouches) {
         storm.feed();
         h.step();
         if (h.world().scenes().activeScene().name() != scene) {
-            away += static_cast<float>(kFrameSeconds);
+            away += static_cast<float>(frameSeconds);
             if (away >= kAwaySeconds) {
                 storm.release();
                 h.step();
@@ -80,7 +95,9 @@ TEST_P(TouchStormTest, FiveMinutesOfRandomTouches) {
     RecordProperty("reopened", reopened);
 }
 
-INSTANTIATE_TEST_SUITE_P(BuildList, TouchStormTest, ::testing::ValuesIn(buildList()),
-                         [](const ::testing::TestParamInfo<std::string>& i) { return i.param; });
+INSTANTIATE_TEST_SUITE_P(BuildList, TouchStormTest, ::testing::ValuesIn(cases()),
+                         [](const ::testing::TestParamInfo<StormCase>& i) {
+                             return i.param.scene + "_" + std::to_string(i.param.hz) + "Hz";
+                         });
 
 }  // namespace
