@@ -2,8 +2,8 @@
 // to ten fingers and the mouse: nothing crashes, nothing logs an error, and the number of
 // live objects stays bounded. Each scene runs twice: at 1/60 s frames, the game's own
 // rate, so that touches and timings come as on a device, and at 0.05 s frames, which
-// lands more changes in one frame and finds other orderings. Both together take about 15 s per
-// scene under the sanitizers.
+// lands more changes in one frame and so other orderings. Both together take about 15 s
+// per scene under the sanitizers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
