@@ -30,14 +30,18 @@ void Parallax::awake() {
         width = b.width;
         height = b.height;
     }
-    if (engine::Camera* cam = engine::Camera::main()) {
-        float W = static_cast<float>(engine::Screen::width());
-        float H = static_cast<float>(engine::Screen::height());
-        Vector3 b = cam->screenToWorldPoint({W, H, 0});
-        Vector3 a = cam->screenToWorldPoint({0, 0, 0});
-        pointB = {b.x, b.y};
-        pointA = {a.x, a.y};
+    engine::Camera* cam = engine::Camera::main();
+    if (!cam) {
+        engine::logError("Parallax on \"{}\": no main camera to measure the screen with",
+                         gameObject()->name());
+        return;
     }
+    float W = static_cast<float>(engine::Screen::width());
+    float H = static_cast<float>(engine::Screen::height());
+    Vector3 b = cam->screenToWorldPoint({W, H, 0});
+    Vector3 a = cam->screenToWorldPoint({0, 0, 0});
+    pointB = {b.x, b.y};
+    pointA = {a.x, a.y};
     direction = reverse ? 1 : -1;
     screenWidth = pointB.x - pointA.x;
     screenHeight = pointB.y - pointA.y;
