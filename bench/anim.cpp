@@ -7,6 +7,8 @@
 // are counted through a replaced global operator new.
 #include <benchmark/benchmark.h>
 
+#include "alloc_counter.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -26,24 +28,6 @@
 #include "engine/render/render_queue.h"
 #include "engine/render/render_system.h"
 #include "engine/testing/harness.h"
-
-namespace {
-std::atomic<long> gAllocs{0};
-}
-
-// The replacement pair below is malloc/free on purpose; GCC cannot see that.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    gAllocs.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 using namespace engine;
 
@@ -128,14 +112,14 @@ void BM_AnimateAndSubmit(benchmark::State& state) {
     double update = 0, submit = 0;
     long frames = 0, allocs = 0;
     for (auto _ : state) {
-        const long a0 = gAllocs.load();
+        const long a0 = bench::allocations();
         s.h.step(1);
         update += s.h.world().lastFrameTimings().seconds[static_cast<int>(Phase::Animation)];
         auto t0 = std::chrono::steady_clock::now();
         RenderSystem::of(s.h.world()).buildCameraQueue(*s.camera, s.queue);
         submit += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         benchmark::DoNotOptimize(s.queue.items().data());
-        allocs += gAllocs.load() - a0;
+        allocs += bench::allocations() - a0;
         ++frames;
     }
     const double f = static_cast<double>(frames);

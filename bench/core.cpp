@@ -2,30 +2,14 @@
 // Heap allocations are counted through a replaced global operator new.
 #include <benchmark/benchmark.h>
 
+#include "alloc_counter.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
 
 #include "engine/core/world.h"
 #include "engine/testing/harness.h"
-
-namespace {
-std::atomic<long> gAllocs{0};
-}
-
-// The replacement pair below is malloc/free on purpose; GCC cannot see that.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    gAllocs.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 using namespace engine;
 
@@ -44,7 +28,7 @@ void BM_UpdateDispatch(benchmark::State& state) {
     for (int i = 0; i < n; ++i)
         GameObject::create("o")->addComponent<Spinner>();
     h.step(3);  // start, settle lists
-    long allocsBefore = gAllocs.load();
+    long allocsBefore = bench::allocations();
     long frames = 0;
     double updatePhase = 0;
     for (auto _ : state) {
@@ -52,7 +36,7 @@ void BM_UpdateDispatch(benchmark::State& state) {
         updatePhase += h.world().lastFrameTimings().seconds[static_cast<int>(Phase::Update)];
         ++frames;
     }
-    long allocs = gAllocs.load() - allocsBefore;
+    long allocs = bench::allocations() - allocsBefore;
     // The update phase alone, per component called.
     state.counters["ns_per_update"] =
         updatePhase * 1e9 / (static_cast<double>(n) * static_cast<double>(frames));

@@ -3,6 +3,8 @@
 // alone; heap allocations are counted through a replaced global operator new.
 #include <benchmark/benchmark.h>
 
+#include "alloc_counter.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -12,24 +14,6 @@
 #include "engine/sched/scheduler.h"
 #include "engine/testing/harness.h"
 #include "engine/tween/tween.h"
-
-namespace {
-std::atomic<long> gAllocs{0};
-}
-
-// The replacement pair below is malloc/free on purpose; GCC cannot see that.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    gAllocs.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 using namespace engine;
 
@@ -48,9 +32,9 @@ void measure(State& state, engine::testing::Harness& h, Phase phase) {
     long frames = 0;
     double phaseSeconds = 0;
     for (auto _ : state) {
-        long a0 = gAllocs.load();
+        long a0 = bench::allocations();
         h.step(1);
-        allocs += gAllocs.load() - a0;  // the frame's own, not the benchmark loop's
+        allocs += bench::allocations() - a0;  // the frame's own, not the benchmark loop's
         phaseSeconds += h.world().lastFrameTimings().seconds[static_cast<int>(phase)];
         ++frames;
     }
@@ -116,9 +100,9 @@ void BM_Routines(benchmark::State& state) {
     long allocs = 0;
     double phaseSeconds = 0;
     for (auto _ : state) {
-        long a0 = gAllocs.load();
+        long a0 = bench::allocations();
         h.step(1);
-        allocs += gAllocs.load() - a0;
+        allocs += bench::allocations() - a0;
         phaseSeconds += h.world().lastFrameTimings().seconds[static_cast<int>(Phase::Routines)];
         ++frames;
     }

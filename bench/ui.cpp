@@ -2,6 +2,8 @@
 // the way the event system does for a few pointers and game code's UI checks.
 #include <benchmark/benchmark.h>
 
+#include "alloc_counter.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -14,24 +16,6 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
-
-namespace {
-std::atomic<long> gAllocs{0};
-}
-
-// The replacement pair below is malloc/free on purpose; GCC cannot see that.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    gAllocs.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 using namespace engine;
 
@@ -95,7 +79,7 @@ void layoutAndRaycasts(benchmark::State& state, bool moving) {
     std::vector<RaycastResult> hits;
     const Vector2 points[10] = {{100, 1700}, {540, 960},   {900, 300}, {300, 1200}, {700, 1500},
                                 {50, 50},    {1000, 1800}, {540, 100}, {200, 800},  {800, 1000}};
-    long allocsBefore = gAllocs.load();
+    long allocsBefore = bench::allocations();
     long frames = 0;
     std::size_t found = 0;
     float y = 0;
@@ -115,7 +99,7 @@ void layoutAndRaycasts(benchmark::State& state, bool moving) {
     benchmark::DoNotOptimize(found);
     state.counters["elements"] = menu.elements;
     state.counters["allocs_per_frame"] =
-        static_cast<double>(gAllocs.load() - allocsBefore) / static_cast<double>(frames);
+        static_cast<double>(bench::allocations() - allocsBefore) / static_cast<double>(frames);
 }
 
 void BM_LayoutAndTenRaycasts_Still(benchmark::State& state) {
