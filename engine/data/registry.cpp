@@ -427,7 +427,7 @@ void registerAssetLoaderErased(std::type_index type, std::string prefix, ErasedA
     list.emplace_back(std::move(prefix), std::move(fn));
 }
 
-bool loadAssetErased(const std::type_info& type, std::string_view spec, std::shared_ptr<void>& out,
+bool loadAssetErased(const std::type_info& type, std::string_view ref, std::shared_ptr<void>& out,
                      std::string* error) {
     out.reset();
     auto it = state().loaders.find(std::type_index(type));
@@ -435,11 +435,11 @@ bool loadAssetErased(const std::type_info& type, std::string_view spec, std::sha
         if (error) *error = "no asset loader is registered for " + demangleTypeName(type);
         return false;
     }
-    auto colon = spec.find(':');
-    std::string_view prefix = colon == std::string_view::npos ? "" : spec.substr(0, colon);
+    auto colon = ref.find(':');
+    std::string_view prefix = colon == std::string_view::npos ? "" : ref.substr(0, colon);
     for (auto& [p, fn] : it->second) {
         if (p != prefix) continue;
-        std::string name(spec.substr(colon + 1));
+        std::string name(ref.substr(colon + 1));
         if (name.empty()) break;
         out = fn(name);
         return true;
@@ -448,16 +448,16 @@ bool loadAssetErased(const std::type_info& type, std::string_view spec, std::sha
         std::string kinds;
         for (auto& [p, fn] : it->second)
             kinds += (kinds.empty() ? "\"" : " or \"") + p + ":name\"";
-        *error = "expected an asset " + kinds + ", got \"" + std::string(spec) + "\"";
+        *error = "expected an asset " + kinds + ", got \"" + std::string(ref) + "\"";
     }
     return false;
 }
 
-void logMissingAsset(std::string_view spec, const std::string& error) {
+void logMissingAsset(std::string_view ref, const std::string& error) {
     if (!error.empty())
-        logError("Asset {}: {}", spec, error);
+        logError("Asset {}: {}", ref, error);
     else
-        logError("Missing asset \"{}\"", spec);
+        logError("Missing asset \"{}\"", ref);
 }
 
 }  // namespace detail

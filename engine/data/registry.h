@@ -82,11 +82,11 @@ class DecodeContext {
     // Nested positions inside a field ("[2]", ".time") for messages.
     virtual void pushField(std::string segment) = 0;
     virtual void popField() = 0;
-    // Binds a reference once every object of the file exists. `spec` is "@path",
+    // Binds a reference once every object of the file exists. `ref` is "@path",
     // "@path#Type", "prefab:name" or "prefab:name#Type"; the binder gets the object found
     // and the "#Type" part, and returns an empty string or what is wrong.
     using RefBinder = std::function<std::string(GameObject* target, std::string_view typeName)>;
-    virtual void requestRef(std::string spec, RefBinder bind) = 0;
+    virtual void requestRef(std::string ref, RefBinder bind) = 0;
     // Something the load survives (a missing asset): logged with the same prefix.
     virtual void warn(std::string message) = 0;
 };
@@ -180,11 +180,11 @@ class SceneEvent {
 namespace detail {
 using ErasedAssetLoader = std::function<std::shared_ptr<void>(const std::string& name)>;
 void registerAssetLoaderErased(std::type_index type, std::string prefix, ErasedAssetLoader fn);
-// Loads "prefix:name" for the asset type. Returns false (with *error) when the spec is not
+// Loads "prefix:name" for the asset type. Returns false (with *error) when the text is not
 // an asset of this type; true otherwise, with a null out if the asset is missing.
-bool loadAssetErased(const std::type_info& type, std::string_view spec, std::shared_ptr<void>& out,
+bool loadAssetErased(const std::type_info& type, std::string_view ref, std::shared_ptr<void>& out,
                      std::string* error);
-void logMissingAsset(std::string_view spec, const std::string& error);
+void logMissingAsset(std::string_view ref, const std::string& error);
 }  // namespace detail
 
 template <class A>
@@ -198,11 +198,11 @@ void registerAssetLoader(std::string prefix,
 }
 // Loads a named asset from code ("sprite:Hamster"); null (and logged) when missing.
 template <class A>
-std::shared_ptr<A> loadAsset(std::string_view spec) {
+std::shared_ptr<A> loadAsset(std::string_view ref) {
     std::shared_ptr<void> out;
     std::string error;
-    if (!detail::loadAssetErased(typeid(A), spec, out, &error) || !out) {
-        detail::logMissingAsset(spec, error);
+    if (!detail::loadAssetErased(typeid(A), ref, out, &error) || !out) {
+        detail::logMissingAsset(ref, error);
         return nullptr;
     }
     return std::static_pointer_cast<A>(out);
@@ -238,7 +238,7 @@ bool decodeRecord(const Reflection* table, const std::type_info& type, void* own
 void remapRecord(const Reflection* table, void* owner, const RefRemap& map);
 bool decodeColor(const Node& n, DecodeContext& ctx, Color& out);
 bool decodeFloats(const Node& n, DecodeContext& ctx, float* out, int count, const char* what);
-// Binds a reference field: checks the spec's form and requests the bind.
+// Binds a reference field: checks the ref's form and requests the bind.
 bool requestRefSpec(const Node& n, DecodeContext& ctx, bool allowPrefab,
                     DecodeContext::RefBinder bind);
 std::string bindComponentRef(GameObject* target, std::string_view typeName,

@@ -114,14 +114,14 @@ class FileLoad final : public DecodeContext {
     void popField() override {
         if (!segments_.empty()) segments_.pop_back();
     }
-    void requestRef(std::string spec, RefBinder bind) override {
-        pending_.push_back({std::move(spec), std::move(bind), objectPath_, currentField()});
+    void requestRef(std::string ref, RefBinder bind) override {
+        pending_.push_back({std::move(ref), std::move(bind), objectPath_, currentField()});
     }
     void warn(std::string message) override { logError("{}", format(message)); }
 
   private:
     struct Pending {
-        std::string spec;
+        std::string ref;
         RefBinder bind;
         std::string objectPath;
         std::string field;
@@ -492,26 +492,26 @@ class FileLoad final : public DecodeContext {
             objectPath_ = p.objectPath;
             field_ = p.field;
             segments_.clear();
-            std::string_view spec = p.spec;
+            std::string_view ref = p.ref;
             std::string_view typeName;
             GameObject* target = nullptr;
-            if (!spec.empty() && spec.front() == '@') {
-                std::string_view path = spec.substr(1);
+            if (!ref.empty() && ref.front() == '@') {
+                std::string_view path = ref.substr(1);
                 if (auto hash = path.rfind('#'); hash != std::string_view::npos) {
                     typeName = path.substr(hash + 1);
                     path = path.substr(0, hash);
                 }
                 std::vector<GameObject*> found;
                 findPath(path, found);
-                if (found.empty()) return failHere("\"" + p.spec + "\" finds no object");
+                if (found.empty()) return failHere("\"" + p.ref + "\" finds no object");
                 if (found.size() > 1)
                     return failHere(
                         fmt::format("\"{}\" finds {} objects; names on the path must "
                                     "be unique",
-                                    p.spec, found.size()));
+                                    p.ref, found.size()));
                 target = found.front();
-            } else if (spec.size() > 7 && spec.substr(0, 7) == "prefab:") {
-                std::string_view name = spec.substr(7);
+            } else if (ref.size() > 7 && ref.substr(0, 7) == "prefab:") {
+                std::string_view name = ref.substr(7);
                 if (auto hash = name.rfind('#'); hash != std::string_view::npos) {
                     typeName = name.substr(hash + 1);
                     name = name.substr(0, hash);
@@ -520,11 +520,11 @@ class FileLoad final : public DecodeContext {
                 target = prefabs_.find(std::string(name), &error);
                 if (!target) return failHere(error);
             } else {
-                return failHere("\"" + p.spec +
+                return failHere("\"" + p.ref +
                                 "\" is not a reference (\"@path\", \"prefab:name\")");
             }
             std::string problem = p.bind(target, typeName);
-            if (!problem.empty()) return failHere("\"" + p.spec + "\": " + problem);
+            if (!problem.empty()) return failHere("\"" + p.ref + "\": " + problem);
         }
         pending_.clear();
         index_.clear();

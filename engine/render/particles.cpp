@@ -95,8 +95,8 @@ class PresetContext final : public DecodeContext {
         path_.resize(stack_.back());
         stack_.pop_back();
     }
-    void requestRef(std::string spec, RefBinder) override {
-        fail("a preset cannot refer to scene objects (\"" + spec + "\")");
+    void requestRef(std::string ref, RefBinder) override {
+        fail("a preset cannot refer to scene objects (\"" + ref + "\")");
     }
     void warn(std::string message) override {
         std::string m = fmt::format("preset \"{}\": {}{}", preset_.name(), path_,
