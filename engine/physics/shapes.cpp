@@ -283,6 +283,17 @@ std::uint64_t CircleCollider2D::shapeSignature() const {
     return s.h;
 }
 
+namespace {
+std::uint64_t outlineSignature(Vector2 offset, const std::vector<Vector2>& points) {
+    Signature s;
+    s.add(offset);
+    s.add(static_cast<std::uint64_t>(points.size()));
+    for (Vector2 p : points)
+        s.add(p);
+    return s.h;
+}
+}  // namespace
+
 void PolygonCollider2D::buildShapes(ShapeSink& sink) const {
     if (offset == Vector2(0, 0)) {
         sink.addPolygon(points);
@@ -294,12 +305,7 @@ void PolygonCollider2D::buildShapes(ShapeSink& sink) const {
     sink.addPolygon(moved);
 }
 std::uint64_t PolygonCollider2D::shapeSignature() const {
-    Signature s;
-    s.add(offset);
-    s.add(static_cast<std::uint64_t>(points.size()));
-    for (Vector2 p : points)
-        s.add(p);
-    return s.h;
+    return outlineSignature(offset, points);
 }
 
 void EdgeCollider2D::buildShapes(ShapeSink& sink) const {
@@ -309,12 +315,7 @@ void EdgeCollider2D::buildShapes(ShapeSink& sink) const {
     sink.addEdges(moved);
 }
 std::uint64_t EdgeCollider2D::shapeSignature() const {
-    Signature s;
-    s.add(offset);
-    s.add(static_cast<std::uint64_t>(points.size()));
-    for (Vector2 p : points)
-        s.add(p);
-    return s.h;
+    return outlineSignature(offset, points);
 }
 
 void CapsuleCollider2D::buildShapes(ShapeSink& sink) const {

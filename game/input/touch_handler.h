@@ -14,7 +14,7 @@ class TouchHandler : public Component {
     using TouchEventCallback = ::TouchEventCallback;
 
     // The mouse's finger id, as in the global router.
-    static constexpr int kMouseFingerId = 10;
+    static constexpr int kMouseFingerId = kMouseTouchFingerId;
 
     // When false only touches of finger 0 are handled (the mouse always is).
     bool multitouch = false;

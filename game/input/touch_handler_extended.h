@@ -12,7 +12,7 @@ class TouchHandlerExtended : public Component {
     using TouchEventCallback = ::TouchEventCallback;
 
     // The mouse's finger id in every touch dispatcher.
-    static constexpr int kMouseFingerId = 10;
+    static constexpr int kMouseFingerId = kMouseTouchFingerId;
 
     TouchEventCallback touchBeganCallback;
     TouchEventCallback touchStationaryCallback;

@@ -15,6 +15,9 @@
 // One touch: the finger's id and its position in world units.
 using TouchEventCallback = std::function<void(int touchFingerId, Vector2 touchPosition)>;
 
+// The left mouse button's finger id on desktop and web builds.
+inline constexpr int kMouseTouchFingerId = 10;
+
 // A subscribable list of touch handlers. Handlers run in the order they were added; the
 // same handler added twice is called twice; removing a handler takes out its last entry.
 // A handler is an object and one of its member functions, so the same pair removes it;

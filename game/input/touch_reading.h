@@ -8,7 +8,7 @@
 
 namespace touch_reading {
 
-inline constexpr int kMouseFingerId = 10;
+inline constexpr int kMouseFingerId = kMouseTouchFingerId;
 
 // handle(finger, world position, phase) for each delivery of this frame. lastTouchPosition
 // is the mouse position last delivered as Moved; the mouse reports Stationary there.
