@@ -1,5 +1,6 @@
 #include "engine/platform/platform.h"
 
+#include "engine/core/class_wide.h"
 #include "engine/data/settings.h"
 #include "engine/platform/house_ads.h"
 
@@ -72,6 +73,11 @@ void Platform::installDesktop(const PlatformConfig& config) {
 
 void Platform::reset() {
     installDesktop({});
+}
+
+// A test's fake service must not reach the next test.
+TAPLAND_CLASS_WIDE_RESET(Platform) {
+    Platform::reset();
 }
 
 SystemLanguage& Platform::language() {

@@ -5,6 +5,7 @@
 #include <system_error>
 #include "engine/audio/audio_system.h"
 
+#include "engine/core/class_wide.h"
 #include "engine/core/random.h"
 #include "engine/data/settings.h"
 #include "engine/ui/event_system.h"
@@ -19,6 +20,8 @@ Harness::Harness(HarnessOptions options) {
         if (char* made = mkdtemp(pattern.data())) tempDataDir_ = dir = made;
     }
     if (!dir.empty()) engine::setDataDir(dir);  // the store reopens there on first use
+    // Nothing an earlier world left in class-wide values reaches this one.
+    ClassWide::resetAll();
     savedConsoleLevel_ = Log::minLevel();
     Log::setMinLevel(options.consoleLevel);
     log_ = std::make_unique<LogCapture>();

@@ -1,5 +1,6 @@
 #include "input/touch_handler.h"
 
+#include "engine/core/class_wide.h"
 #include "engine/data/registry.h"
 #include "input/touch_reading.h"
 
@@ -57,4 +58,8 @@ TAPLAND_REGISTER(TouchHandler, "TouchHandler") {
         .field("multitouch", &TouchHandler::multitouch)
         .field("active", &TouchHandler::active)
         .method("SetActive", &TouchHandler::SetActive);
+}
+
+TAPLAND_CLASS_WIDE_RESET(TouchHandler) {
+    TouchHandler::instance = nullptr;
 }

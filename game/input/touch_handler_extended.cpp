@@ -1,5 +1,6 @@
 #include "input/touch_handler_extended.h"
 
+#include "engine/core/class_wide.h"
 #include "engine/data/registry.h"
 #include "input/touch_reading.h"
 
@@ -79,4 +80,8 @@ TAPLAND_REGISTER(TouchHandlerExtended, "TouchHandlerExtended") {
     reg.base<engine::Component>()
         .field("active", &TouchHandlerExtended::active)
         .method("SetActive", &TouchHandlerExtended::SetActive);
+}
+
+TAPLAND_CLASS_WIDE_RESET(TouchHandlerExtended) {
+    TouchHandlerExtended::instance = nullptr;
 }

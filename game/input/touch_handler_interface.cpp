@@ -1,6 +1,7 @@
 #include "input/touch_handler_interface.h"
 
 #include <algorithm>
+#include "engine/core/class_wide.h"
 
 #include "engine/data/registry.h"
 #include "engine/input/input.h"
@@ -82,4 +83,8 @@ bool TouchHandlerInterface::isPointerOverUIObject() const {
 
 TAPLAND_REGISTER(TouchHandlerInterface, "TouchHandlerInterface") {
     reg.base<engine::Component>();
+}
+
+TAPLAND_CLASS_WIDE_RESET(TouchHandlerInterface) {
+    TouchHandlerInterface::fingerIds.clear();
 }

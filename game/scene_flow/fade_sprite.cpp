@@ -1,5 +1,7 @@
 #include "scene_flow/fade_sprite.h"
 
+#include "engine/core/class_wide.h"
+
 Ref<FadeSprite> FadeSprite::instance;
 
 namespace {
@@ -111,4 +113,9 @@ TAPLAND_REGISTER(FadeSprite, "FadeSprite") {
         .method("forceFadeIn", &FadeSprite::forceFadeIn)
         .method("Activar", &FadeSprite::Activar)
         .method("BeginUnfade", &FadeSprite::BeginUnfade);
+}
+
+TAPLAND_CLASS_WIDE_RESET(FadeSprite) {
+    FadeSprite::instance = nullptr;
+    FadeSprite::isReady = false;
 }

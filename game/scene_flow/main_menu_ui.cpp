@@ -1,6 +1,7 @@
 #include "scene_flow/main_menu_ui.h"
 
 #include <string>
+#include "engine/core/class_wide.h"
 
 #include "engine/data/registry.h"
 #include "engine/data/settings.h"
@@ -168,4 +169,8 @@ TAPLAND_REGISTER(GameIconUI, "GameIconUI") {
 
 TAPLAND_REGISTER(Menu, "Menu") {
     reg.base<engine::Component>().field("rectTransformMenu", &Menu::rectTransformMenu);
+}
+
+TAPLAND_CLASS_WIDE_RESET(Menu) {
+    Menu::rectPosX = 0.0f;
 }

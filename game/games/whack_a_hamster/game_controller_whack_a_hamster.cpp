@@ -1,6 +1,7 @@
 #include "games/whack_a_hamster/game_controller_whack_a_hamster.h"
 
 #include "Helpers/tools.h"
+#include "engine/core/class_wide.h"
 #include "engine/data/registry.h"
 #include "engine/data/settings.h"
 #include "engine/physics/collider2d.h"
@@ -314,4 +315,8 @@ TAPLAND_REGISTER(GameControllerWhackAHamster, "GameControllerWhackAHamster") {
         .method("startGame", &C::startGame)
         .method("tapTomato", &C::tapTomato)
         .method("tapBomb", &C::tapBomb);
+}
+
+TAPLAND_CLASS_WIDE_RESET(GameControllerWhackAHamster) {
+    GameControllerWhackAHamster::touchTag = "Item";
 }

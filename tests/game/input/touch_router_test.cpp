@@ -34,7 +34,6 @@ struct RouterScene {
     Harness h;
     V log;
     RouterScene() {
-        TouchHandlerInterface::fingerIds.clear();
         GameObject* c = GameObject::create("Main Camera");
         c->setTag("MainCamera");
         c->transform()->setPosition({0, 0, -10});

@@ -38,7 +38,6 @@ struct WhackWorld {
         if (tutorialDone) engine::Settings::setInt("whackTuto", 1);
         open();
     }
-    ~WhackWorld() { engine::Platform::reset(); }
 
     void open() {
         EXPECT_TRUE(h.loadScene(kScene));
