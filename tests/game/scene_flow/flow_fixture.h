@@ -1,7 +1,8 @@
 #pragma once
 // A world with the game's real content (project, scenes, prefabs, art, sounds), a
-// settings store in a temporary folder and the flow's class-wide state reset, plus the
-// test-only scenes of tests/fixtures/flow.
+// settings store in a temporary folder, plus the test-only scenes of tests/fixtures/flow:
+// the fixture minigame "MgFixtureLandscape" (a target to tap and the back button), which
+// the shipped build list and menu leave out, and two scenes for the curtain's faults.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -17,6 +18,7 @@
 #include "engine/testing/harness_world.h"
 #include "input/touch_handler_interface.h"
 #include "scene_flow/game.h"
+#include "scene_flow/menu_grid.h"
 
 namespace flowtest {
 
@@ -38,11 +40,9 @@ struct FlowWorld {
         engine::setDataDir(dataFolder());
         engine::Settings::reopen();
         engine::Settings::deleteAll();
-        TouchHandlerInterface::fingerIds.clear();
-        Game::gameToPlay = 0;
-        Interstitial::lastTime = 0;
         EXPECT_TRUE(engine::loadProject(h.world(), engine::contentDir()));
-        for (const char* name : {"MgHomeFixtureLandscape", "NoCurtainLandscape"}) {
+        for (const char* name :
+             {"MgFixtureLandscape", "MgHomeFixtureLandscape", "NoCurtainLandscape"}) {
             h.registerScene(name, [](engine::Scene&, const std::string& n) {
                 return engine::buildSceneFromFile(std::filesystem::path(TAPLAND_FIXTURES_DIR) /
                                                   "flow" / (n + ".json"));
@@ -51,6 +51,18 @@ struct FlowWorld {
     }
 
     std::string scene() { return h.world().scenes().activeScene().name(); }
+    // Puts the fixture minigame on the open menu, after the shipped games.
+    GameObject* addFixtureIcon() {
+        GameObject* grid = h.find("MenuCanvas/ScrollView/IconsGrid");
+        EXPECT_NE(grid, nullptr);
+        auto* g = grid ? grid->getComponent<MenuGrid>() : nullptr;
+        if (!g) return nullptr;
+        MenuGame fixture;
+        fixture.scene = "MgFixtureLandscape";
+        fixture.icon = engine::Sprite::load("fixture/icon_test_game");
+        fixture.tapSound = engine::AudioClip::loadNamed("tap_test_game");
+        return g->addGame(fixture);
+    }
     bool open(const std::string& name) { return h.loadScene(name); }
     // Steps until the scene is showing, at most `seconds`.
     bool waitFor(const std::string& name, float seconds = 5.0f) {

@@ -346,10 +346,14 @@ TEST(Intro, AVideoThatCannotBePlayedIsSkippedAndTheMenuStillLoads) {
 
 TEST(SceneLoader, LoadsItsBuildIndexAfter15sWhileTheSpritePulses) {
     FlowWorld w;
-    w.h.registerScene("Loading", [](engine::Scene&, const std::string&) {
+    const int fixture = w.h.world().scenes().buildIndexOf("MgFixtureLandscape");
+    ASSERT_GE(fixture, 0);
+    w.h.registerScene("Loading", [fixture](engine::Scene&, const std::string&) {
         return engine::buildSceneFromText(R"({"objects": [
             {"name": "Dots", "components": [{"type": "SpriteRenderer"},
-              {"type": "SceneLoader", "scene": 2, "loadingText": "@Dots"}]}]})",
+              {"type": "SceneLoader", "scene": )" +
+                                              std::to_string(fixture) +
+                                              R"(, "loadingText": "@Dots"}]}]})",
                                           "loading.json");
     });
     ASSERT_TRUE(w.open("Loading"));

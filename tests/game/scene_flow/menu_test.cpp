@@ -1,5 +1,6 @@
 // The main menu as a child uses it: taps and drags on the real MainMenu scene's icons,
-// through the curtain into the fixture minigame, and the menu's attract animation.
+// through the curtain into the fixture minigame (put on the menu by the tests), the grid
+// the icons are laid out in, and the menu's attract animation.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -21,8 +22,6 @@ using flowtest::worldOf;
 
 namespace {
 
-constexpr const char* kIcon = "MenuCanvas/ScrollView/IconsGrid/01-MgFixture-Landscape";
-
 // The menu, once its icons have popped in and the attract scroll has come back.
 struct MenuVisit : FlowWorld {
     GameObject* icon = nullptr;
@@ -30,9 +29,9 @@ struct MenuVisit : FlowWorld {
     int cleared = 0;
     MenuVisit() {
         EXPECT_TRUE(open("MainMenu"));
-        h.advance(4.6f);
-        icon = h.find(kIcon);
+        icon = addFixtureIcon();
         EXPECT_NE(icon, nullptr);
+        h.advance(4.6f);
         EXPECT_TRUE(h.log().errors().empty()) << h.log().errors().front();
         countCurtain();
     }
@@ -69,6 +68,7 @@ TEST(MainMenu, ATapPlaysTheIconSoundAndOpensItsScene035sLaterThroughTheCurtain) 
     EXPECT_NEAR(Interstitial::lastTime, m.now(), 1e-4f) << "stamped when the game is opened";
     auto* change = m.h.find("ChangeScene")->getComponent<ChangeScene>();
     EXPECT_EQ(change->sceneName, "MgFixtureLandscape");
+    EXPECT_EQ(m.icon->name(), "02-MgFixture-Landscape") << "after the shipped game";
     ASSERT_TRUE(change->audio);
     EXPECT_TRUE(change->audio->isPlaying());
     EXPECT_TRUE(curtain->gameObject()->activeSelf());

@@ -1,0 +1,61 @@
+#pragma once
+// The main menu's grid of game icons, made from a list of games rather than placed by
+// hand. Each game becomes one icon (an instance of `iconPrefab`) under this object,
+// named so that it opens its scene ("<order>-<Mg...>-<rest>", see MainButton), with the
+// game's art, tap sound and toy number. Icons sit in rows under the top of the grid,
+// as many to a row as the grid's width holds (two on a portrait screen, more on a
+// landscape one), each row centred; the grid flows again whenever its width changes
+// and grows to hold every row (at least `minHeight`), so that the scroll view can
+// scroll it.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/render/sprite.h"
+#include "engine/ui/rect_transform.h"
+#include "prelude.h"
+
+struct MenuGame {
+    std::string scene;                            // a build-list scene starting "Mg"
+    std::shared_ptr<engine::Sprite> icon;         // the icon art
+    std::shared_ptr<engine::AudioClip> tapSound;  // played when the icon is tapped
+    int gamePhone = -1;                           // the toy the hub opens; -1 for others
+};
+
+class MenuGrid : public Component {
+  public:
+    Ref<GameObject> iconPrefab;
+    std::vector<MenuGame> games;
+    // Distance between icon centres, across and down (canvas units).
+    Vector2 cellSize{500, 440};
+    // The first row's centre below the grid's top, and the room under the last row's.
+    float top = 660;
+    float bottom = 340;
+    // The grid is never shorter than this, so that the attract scroll has room to move
+    // it however few games there are.
+    float minHeight = 0;
+    // Kept clear at either side of the outer icons' cells.
+    float sideMargin = 40;
+
+    // Makes an icon for one more game at the end of the grid and flows the grid again;
+    // null (and an error logged) for a game the menu cannot open.
+    GameObject* addGame(const MenuGame& game);
+    // Icons to a row at this grid width: at least one.
+    int columnsFor(float width) const;
+    int columns() const { return columns_; }
+    // The icon's object name: "07-MgWhackAHamster-Landscape"; empty when `scene` does not
+    // start with "Mg" followed by more.
+    static std::string iconName(int order, const std::string& scene);
+
+    void awake() override;
+    void lateUpdate() override;
+
+  private:
+    void layout();
+    engine::RectTransform* rect();
+
+    int columns_ = 0;
+    float laidOutWidth_ = -1;
+    int icons_ = 0;
+};
