@@ -1,5 +1,6 @@
 """Shared character and prop drawings (flat, gradient-free fragments) used both as
-sprite files of their own and inside composed pictures (menu icon, tutorial figure).
+sprite files of their own and inside composed pictures (menu icon, tutorial figure),
+and the pieces several folders draw alike: clouds and the menu icons' rounded card.
 
 Coordinates are reference pixels. The hamster is drawn around its root at (0, 0), the
 middle of the bottom of its body, with y growing downwards as in SVG. The pipe is drawn
@@ -14,6 +15,7 @@ from svg_kit import (
     MINT,
     NAVY,
     ORANGE,
+    OUTLINE,
     PINK,
     SKY,
     WHITE,
@@ -328,4 +330,31 @@ def hammer(cx=0, cy=0):
     )
     return "".join(
         [handle, grip, head, shine, band_l, band_r, rect(cx - 112, cy - 54, 224, 108, 40, fill=None)]
+    )
+
+
+# --- shared scenery and the menu icon card ---------------------------------------------
+
+
+def cloud(cx, cy, s=1.0, colour=WHITE, op=1.0):
+    """A white cloud of seven discs around (cx, cy), s times its 300 px width."""
+    circles = [(-70, 10, 46), (-20, -22, 58), (40, -8, 50), (84, 16, 36), (0, 22, 44), (-40, 26, 36), (50, 28, 34)]
+    return g("".join(circle(cx + x * s, cy + y * s, r * s, fill=colour, stroke=None) for x, y, r in circles), opacity=op)
+
+
+def card(s, size, top_col, bottom_col, rx=64):
+    """A menu icon's rounded card with a top-to-bottom gradient (s: the Svg, for it)."""
+    fill = s.linear(0, 0, 0, size, [(0, top_col), (1, bottom_col)])
+    o = OUTLINE / 2 + 2
+    return rect(o, o, size - 2 * o, size - 2 * o, rx, fill=fill)
+
+
+def card_gloss(size, rx=64):
+    """The white gloss stroke in a card's top-left corner."""
+    o = OUTLINE + 14
+    return path(
+        "M%d %d Q%d %d %d %d" % (o, size * 0.42, o, o, size * 0.42, o),
+        stroke=WHITE,
+        sw=14,
+        opacity=0.6,
     )

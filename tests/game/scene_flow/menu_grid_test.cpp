@@ -165,7 +165,7 @@ TEST(MenuGrid, AGameNoIconCanOpenIsLoggedAndLeftOutTheRestStay) {
             {"name": "IconsGrid", "components": [
               {"type": "RectTransform", "sizeDelta": [1080, 100]},
               {"type": "MenuGrid", "iconPrefab": "prefab:MenuIcon", "games": [
-                {"scene": "Intro", "icon": "sprite:menu/icon_whack_a_hamster"},
+                {"scene": "Intro", "icon": "sprite:whack_a_hamster/icon_whack_a_hamster"},
                 {"scene": "MgWhackAHamsterLandscape"},
                 {"scene": "Mg-Bad-Landscape"}]}]}]}]})",
                                           "grid.json");
