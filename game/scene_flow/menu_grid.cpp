@@ -62,6 +62,13 @@ GameObject* MenuGrid::addGame(const MenuGame& game) {
             gameObject()->name(), game.scene);
         return nullptr;
     }
+    if (engine::World::current().scenes().buildIndexOf(game.scene) < 0) {
+        engine::logError(
+            "MenuGrid on \"{}\": \"{}\" is not in the build list; its icon is left "
+            "out",
+            gameObject()->name(), game.scene);
+        return nullptr;
+    }
     GameObject* icon = engine::instantiate(iconPrefab.get(), transform());
     icon->setName(name);
     if (auto* image = icon->getComponent<engine::Image>()) image->sprite = game.icon;

@@ -39,7 +39,8 @@ class MenuGrid : public Component {
     float sideMargin = 40;
 
     // Makes an icon for one more game at the end of the grid and flows the grid again;
-    // null (and an error logged) for a game the menu cannot open.
+    // null (and an error logged) for a game the menu cannot open: a scene not named
+    // "Mg..." or not in the build list.
     GameObject* addGame(const MenuGame& game);
     // Icons to a row at this grid width: at least one.
     int columnsFor(float width) const;

@@ -167,7 +167,8 @@ TEST(MenuGrid, AGameNoIconCanOpenIsLoggedAndLeftOutTheRestStay) {
               {"type": "MenuGrid", "iconPrefab": "prefab:MenuIcon", "games": [
                 {"scene": "Intro", "icon": "sprite:whack_a_hamster/icon_whack_a_hamster"},
                 {"scene": "MgWhackAHamsterLandscape"},
-                {"scene": "Mg-Bad-Landscape"}]}]}]}]})",
+                {"scene": "Mg-Bad-Landscape"},
+                {"scene": "MgNotBuiltLandscape"}]}]}]}]})",
                                           "grid.json");
     });
     ASSERT_TRUE(w.open("Grid"));
@@ -175,10 +176,12 @@ TEST(MenuGrid, AGameNoIconCanOpenIsLoggedAndLeftOutTheRestStay) {
     ASSERT_EQ(grid->transform()->childCount(), 1);
     EXPECT_EQ(grid->transform()->child(0)->gameObject()->name(), "01-MgWhackAHamster-Landscape");
     std::vector<std::string> errors = w.h.log().errors();
-    ASSERT_EQ(errors.size(), 2u);
+    ASSERT_EQ(errors.size(), 3u);
     EXPECT_NE(errors[0].find("\"Intro\" is not a scene an icon can open"), std::string::npos)
         << errors[0];
     EXPECT_NE(errors[1].find("\"Mg-Bad-Landscape\""), std::string::npos) << errors[1];
+    EXPECT_NE(errors[2].find("\"MgNotBuiltLandscape\" is not in the build list"), std::string::npos)
+        << errors[2];
     EXPECT_EQ(grid->getComponent<MenuGrid>()->games.size(), 1u);
 }
 
