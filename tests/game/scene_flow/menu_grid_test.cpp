@@ -107,10 +107,10 @@ TEST(MenuGrid, RowsFillTheWidthOfPortraitAndLandscapeScreensAndReflowOnResize) {
     // the shape.
     const Shape shapes[] = {
         {1080, 1920, 2}, {1440, 1920, 2}, {1920, 1440, 4}, {1920, 1080, 6}, {2400, 1080, 8}};
-    GridVisit v;        // nine icons
+    GridVisit v;        // the shipped games and eight more: full rows and a short one
     v.h.advance(5.0f);  // popped in, the attract scroll back at its start
     const int count = static_cast<int>(v.icons.size());
-    ASSERT_EQ(count, 9);
+    ASSERT_GE(count, 9);
     for (const Shape& s : shapes) {
         SCOPED_TRACE(testing::Message() << s.w << "x" << s.h);
         v.screen(s.w, s.h);
@@ -146,8 +146,9 @@ TEST(MenuGrid, RowsFillTheWidthOfPortraitAndLandscapeScreensAndReflowOnResize) {
         auto* rt = v.grid->getComponent<engine::RectTransform>();
         EXPECT_FLOAT_EQ(rt->rect().height, std::max(2320, 660 + 440 * (rows - 1) + 340));
     }
-    // After the last reflow a tap on the end of the first row opens that icon's game.
-    GameObject* icon = v.icons[static_cast<std::size_t>(shapes[4].columns - 1)];
+    // After the last reflow a tap on the last icon (one of the fixtures, in a lower row)
+    // opens its game.
+    GameObject* icon = v.icons.back();
     Vector2 at = worldOf(icon);
     engine::testing::touchDownWorld(v.h, 0, at);
     v.h.step();

@@ -15,6 +15,7 @@
 #include "scene_flow/fade_sprite.h"
 #include "scene_flow/main_button.h"
 #include "scene_flow/main_menu_ui.h"
+#include "scene_flow/menu_grid.h"
 #include "tests/game/scene_flow/flow_fixture.h"
 
 using flowtest::FlowWorld;
@@ -68,7 +69,9 @@ TEST(MainMenu, ATapPlaysTheIconSoundAndOpensItsScene035sLaterThroughTheCurtain) 
     EXPECT_NEAR(Interstitial::lastTime, m.now(), 1e-4f) << "stamped when the game is opened";
     auto* change = m.h.find("ChangeScene")->getComponent<ChangeScene>();
     EXPECT_EQ(change->sceneName, "MgFixtureLandscape");
-    EXPECT_EQ(m.icon->name(), "02-MgFixture-Landscape") << "after the shipped game";
+    EXPECT_EQ(m.icon->name(),
+              MenuGrid::iconName(m.grid()->transform()->childCount(), "MgFixtureLandscape"))
+        << "after the shipped games";
     ASSERT_TRUE(change->audio);
     EXPECT_TRUE(change->audio->isPlaying());
     EXPECT_TRUE(curtain->gameObject()->activeSelf());
