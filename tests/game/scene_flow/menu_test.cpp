@@ -341,7 +341,6 @@ TEST(MainMenu, WithoutAChangeSceneObjectATapStillPlaysAndStampsButOpensNothing) 
 
 TEST(MainMenu, MenuKeepsTheHorizontalOffsetForTheRun) {
     FlowWorld w;
-    Menu::rectPosX = 0;
     auto make = [] {
         GameObject* g = GameObject::create("panel");
         auto* rt = g->addComponent<engine::RectTransform>();
