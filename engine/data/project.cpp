@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/class_wide.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/data/content.h"
@@ -68,6 +69,13 @@ std::string Layers::layerToName(int layer) {
 
 void Layers::reset() {
     layerList() = builtInLayers();
+}
+
+// A project loaded by one test world is not the next one's.
+TAPLAND_CLASS_WIDE_RESET(ProjectLists) {
+    Tags::set({});
+    Layers::reset();
+    SortingLayers::set({});
 }
 
 namespace {

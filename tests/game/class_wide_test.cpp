@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "ads/interstitial.h"
 #include "engine/core/class_wide.h"
+#include "engine/data/content.h"
+#include "engine/data/project.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/vibration.h"
+#include "engine/render/sorting_layers.h"
 #include "engine/testing/harness.h"
 #include "games/whack_a_hamster/game_controller_whack_a_hamster.h"
 #include "input/touch_handler.h"
@@ -23,6 +28,8 @@ TEST(ClassWide, ANewTestWorldStartsFromTheLaunchValues) {
     auto vibration = std::make_shared<engine::RecordingVibration>();
     {
         engine::testing::Harness first;
+        ASSERT_TRUE(engine::loadProject(first.world(), engine::contentDir()));
+        ASSERT_FALSE(engine::Tags::names().empty());
         // What a run leaves behind: services made, a toy chosen, a game opened, fingers held.
         TouchHandlerExtended::Init();
         TouchHandler::Init();
@@ -49,6 +56,10 @@ TEST(ClassWide, ANewTestWorldStartsFromTheLaunchValues) {
     EXPECT_EQ(Menu::rectPosX, 0.0f);
     EXPECT_TRUE(TouchHandlerInterface::fingerIds.empty());
     EXPECT_EQ(GameControllerWhackAHamster::touchTag, "Item");
+    // No project until this world loads one.
+    EXPECT_TRUE(engine::Tags::names().empty());
+    EXPECT_EQ(engine::SortingLayers::names(), std::vector<std::string>{"Default"});
+    EXPECT_EQ(engine::Layers::nameToLayer("Water"), 4) << "the built-in layers";
     engine::Platform::vibration().vibrate(70);
     EXPECT_TRUE(vibration->records().empty()) << "the fake service is gone";
     // The services are made anew in the new world.
