@@ -42,6 +42,10 @@ void MenuGrid::awake() {
         engine::logError("MenuGrid on \"{}\": needs a RectTransform", gameObject()->name());
         return;
     }
+    if (!iconPrefab) {
+        engine::logError("MenuGrid on \"{}\": no iconPrefab", gameObject()->name());
+        return;
+    }
     const std::vector<MenuGame> list = games;
     games.clear();
     for (const MenuGame& g : list)
@@ -57,15 +61,15 @@ GameObject* MenuGrid::addGame(const MenuGame& game) {
     std::string name = iconName(icons_ + 1, game.scene);
     if (name.empty()) {
         engine::logError(
-            "MenuGrid on \"{}\": \"{}\" is not a scene an icon can open (it must "
-            "start with \"Mg\" and have no '-')",
+            "MenuGrid on \"{}\": \"{}\" is not a scene an icon can open (it "
+            "must start with \"Mg\" and have no '-')",
             gameObject()->name(), game.scene);
         return nullptr;
     }
     if (engine::World::current().scenes().buildIndexOf(game.scene) < 0) {
         engine::logError(
-            "MenuGrid on \"{}\": \"{}\" is not in the build list; its icon is left "
-            "out",
+            "MenuGrid on \"{}\": \"{}\" is not in the build list; its icon is "
+            "left out",
             gameObject()->name(), game.scene);
         return nullptr;
     }

@@ -184,6 +184,21 @@ TEST(MenuGrid, AGameNoIconCanOpenIsLoggedAndLeftOutTheRestStay) {
     EXPECT_NE(errors[2].find("\"MgNotBuiltLandscape\" is not in the build list"), std::string::npos)
         << errors[2];
     EXPECT_EQ(grid->getComponent<MenuGrid>()->games.size(), 1u);
+
+    // Without the icon prefab there is nothing to make: one error, no icons.
+    w.h.registerScene("NoPrefab", [](engine::Scene&, const std::string&) {
+        return engine::buildSceneFromText(R"({"objects": [
+          {"name": "IconsGrid", "components": [{"type": "RectTransform"},
+            {"type": "MenuGrid", "games": [{"scene": "MgWhackAHamsterLandscape"},
+                                           {"scene": "MgWhackAHamsterLandscape"}]}]}]})",
+                                          "no_prefab.json");
+    });
+    ASSERT_TRUE(w.open("NoPrefab"));
+    EXPECT_EQ(w.h.find("IconsGrid")->transform()->childCount(), 0);
+    errors = w.h.log().errors();
+    ASSERT_EQ(errors.size(), 4u);
+    EXPECT_NE(errors[3].find("MenuGrid on \"IconsGrid\": no iconPrefab"), std::string::npos)
+        << errors[3];
 }
 
 }  // namespace
