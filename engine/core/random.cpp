@@ -44,4 +44,12 @@ Vector2 Random::onUnitCircle() {
     return {std::cos(a), std::sin(a)};
 }
 
+Vector3 Random::insideUnitSphere() {
+    // Rejection from the cube: uniform in volume, and about two draws on average.
+    for (;;) {
+        Vector3 p{range(-1.0f, 1.0f), range(-1.0f, 1.0f), range(-1.0f, 1.0f)};
+        if (p.x * p.x + p.y * p.y + p.z * p.z <= 1.0f) return p;
+    }
+}
+
 }  // namespace engine

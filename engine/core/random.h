@@ -17,6 +17,8 @@ class Random {
     static float value();
     static Vector2 insideUnitCircle();
     static Vector2 onUnitCircle();
+    // Uniform in the ball of radius 1 (x, y and z).
+    static Vector3 insideUnitSphere();
 };
 
 }  // namespace engine

@@ -497,7 +497,8 @@ void ParticleSystems::animationPhase() {
     const float scaled = world_.time().deltaTime, unscaled = world_.time().unscaledDeltaTime;
     passing_ = true;
     for (std::size_t i = 0; i < items_.size(); ++i)
-        if (ParticleSystem* p = items_[i]) p->simulate(p->useUnscaledTime ? unscaled : scaled);
+        if (ParticleSystem* p = items_[i])
+            p->simulate((p->useUnscaledTime ? unscaled : scaled) * p->simulationSpeed);
     passing_ = false;
 }
 
@@ -560,6 +561,7 @@ TAPLAND_REGISTER(engine::ParticleSystem, "ParticleSystem") {
         .field("simulationSpace", &P::simulationSpace)
         .field("maxParticles", &P::maxParticles)
         .field("useUnscaledTime", &P::useUnscaledTime)
+        .field("simulationSpeed", &P::simulationSpeed)
         .field("rateOverTime", &P::rateOverTime)
         .field("bursts", &P::bursts)
         .field("shape", &P::shape)

@@ -112,6 +112,8 @@ struct ParticleSettings {
     ParticleSpace simulationSpace = ParticleSpace::Local;
     int maxParticles = 1000;
     bool useUnscaledTime = false;
+    // Factor on the frame time the system advances by (0.5 plays at half speed; 0 holds).
+    float simulationSpeed = 1;
     // Emission.
     float rateOverTime = 10;  // particles per second while emitting
     std::vector<ParticleBurst> bursts;

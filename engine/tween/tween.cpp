@@ -245,6 +245,63 @@ class JumpTween final : public Tween {
     int jumps_;
 };
 
+enum class PunchProp { LocalPosition, LocalScale, LocalRotation };
+
+class PunchTween final : public Tween {
+  public:
+    PunchTween(Transform* t, PunchProp prop, Vector3 punch, int vibrato, float elasticity, double d)
+        : Tween(d),
+          transform_(t),
+          prop_(prop),
+          punch_(punch),
+          swings_(std::max(1, vibrato)),
+          elasticity_(std::clamp(elasticity, 0.0f, 1.0f)) {}
+
+  protected:
+    void startup() override {
+        switch (prop_) {
+            case PunchProp::LocalPosition:
+                start_ = transform_->localPosition();
+                break;
+            case PunchProp::LocalScale:
+                start_ = transform_->localScale();
+                break;
+            case PunchProp::LocalRotation:
+                start_ = transform_->localEulerAngles();
+                break;
+        }
+    }
+    void apply(float eased, float, std::int64_t) override {
+        // One half sine per swing: out one way, out the other way scaled by the
+        // elasticity, the whole shake fading linearly to nothing at the end.
+        float f = 0.0f;
+        if (eased > 0.0f && eased < 1.0f) {
+            float w = std::sin(3.14159265f * eased * static_cast<float>(swings_));
+            f = w * (w >= 0.0f ? 1.0f : elasticity_) * (1.0f - eased);
+        }
+        Vector3 v = f == 0.0f ? start_ : start_ + punch_ * f;
+        switch (prop_) {
+            case PunchProp::LocalPosition:
+                transform_->setLocalPosition(v);
+                return;
+            case PunchProp::LocalScale:
+                transform_->setLocalScale(v);
+                return;
+            case PunchProp::LocalRotation:
+                transform_->setLocalEulerAngles(v);
+                return;
+        }
+    }
+
+  private:
+    Transform* transform_;
+    PunchProp prop_;
+    Vector3 punch_;
+    int swings_;
+    float elasticity_;
+    Vector3 start_{0};
+};
+
 class InertTween final : public Tween {
   public:
     InertTween() : Tween(0) {}
@@ -948,6 +1005,27 @@ TweenRef jump(Transform* t, Vector3 end, float power, int jumps, float d) {
     auto tw = std::make_unique<JumpTween>(t, end, power, jumps, d);
     tw->setTarget(t);
     return system().add(std::move(tw));
+}
+
+namespace {
+TweenRef punch(const char* what, Transform* t, PunchProp prop, Vector3 amount, float d, int vibrato,
+               float elasticity) {
+    if (!need(t, what)) return {};
+    auto tw = std::make_unique<PunchTween>(t, prop, amount, vibrato, elasticity, d);
+    tw->setTarget(t);
+    tw->setEase(Ease::Linear);
+    return system().add(std::move(tw));
+}
+}  // namespace
+
+TweenRef punchPosition(Transform* t, Vector3 p, float d, int vibrato, float elasticity) {
+    return punch("punchPosition", t, PunchProp::LocalPosition, p, d, vibrato, elasticity);
+}
+TweenRef punchScale(Transform* t, Vector3 p, float d, int vibrato, float elasticity) {
+    return punch("punchScale", t, PunchProp::LocalScale, p, d, vibrato, elasticity);
+}
+TweenRef punchRotation(Transform* t, Vector3 p, float d, int vibrato, float elasticity) {
+    return punch("punchRotation", t, PunchProp::LocalRotation, p, d, vibrato, elasticity);
 }
 
 TweenRef to(Object* target, std::function<float()> get, std::function<void(float)> set, float end,

@@ -328,6 +328,17 @@ TweenRef localRotate(Transform* t, Vector3 endEuler, float duration,
 // World position in `jumps` arcs of height `power` on the way to end.
 TweenRef jump(Transform* t, Vector3 end, float power, int jumps, float duration);
 
+// Punches: the local position, local scale or local rotation (Euler degrees) swings out
+// to start + punch, back past the start by `elasticity` (0..1) of the swing, and so on for
+// `vibrato` swings in all, each smaller, ending exactly where it started. Linear unless
+// another easing is set (the easing bends the time of the whole shake).
+TweenRef punchPosition(Transform* t, Vector3 punch, float duration, int vibrato = 10,
+                       float elasticity = 1.0f);
+TweenRef punchScale(Transform* t, Vector3 punch, float duration, int vibrato = 10,
+                    float elasticity = 1.0f);
+TweenRef punchRotation(Transform* t, Vector3 punchEuler, float duration, int vibrato = 10,
+                       float elasticity = 1.0f);
+
 // Any property through a getter and a setter, on a target (kill/find by it, and the
 // tween stops when it is destroyed) or on nothing.
 TweenRef to(Object* target, std::function<float()> get, std::function<void(float)> set, float end,

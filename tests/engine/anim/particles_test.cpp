@@ -427,3 +427,33 @@ TEST(ParticlePresets, RangesAcceptANumberOrAPair) {
 }
 
 }  // namespace
+
+// The speed factor scales the system's own clock: emission, ageing and motion alike.
+TEST_F(ParticleTest, SimulationSpeedScalesTheSystemsClock) {
+    struct Case {
+        float speed;
+        int bornAfterHalfSecond;
+        float heightAfterHalfSecond;  // rising at 2 units a second of its own clock
+        int aliveAfterOneSecond;      // with a one-second lifetime
+    };
+    for (Case c : {Case{1.0f, 10, 1.0f, 0}, Case{0.5f, 10, 0.5f, 10}, Case{0.0f, 0, 0, 0}}) {
+        SCOPED_TRACE(c.speed);
+        ps->clear();
+        ps->simulationSpeed = c.speed;
+        ps->looping = false;
+        ps->duration = 10;
+        ps->shape = ParticleShape::Box;
+        ps->boxSize = {0, 0};
+        ps->startSpeed = 2;
+        ps->bursts = {{0.0f, 10, 1, 0.01f}};
+        ps->play();
+        h.step(30);
+        ASSERT_EQ(ps->particleCount(), c.bornAfterHalfSecond);
+        if (c.bornAfterHalfSecond > 0) {
+            EXPECT_NEAR(ps->particles().front().position.y, c.heightAfterHalfSecond, 1e-3f);
+        }
+        h.step(30);
+        EXPECT_EQ(ps->particleCount(), c.aliveAfterOneSecond);
+        ps->stop(true);
+    }
+}

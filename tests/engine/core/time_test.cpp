@@ -70,4 +70,28 @@ TEST(Random, IntegerRangesExcludeTheTopFloatsIncludeBoth) {
     EXPECT_EQ(Random::range(0, 1000000), a);
 }
 
+// Inside the ball, filling its volume: a uniform draw puts 1/8 of its points inside
+// radius 0.5, and each axis reaches out towards both poles.
+TEST(Random, InsideUnitSphereFillsTheBallEvenly) {
+    Random::seed(3);
+    const int n = 20000;
+    int inner = 0;
+    Vector3 sum(0), lo(0), hi(0);
+    for (int i = 0; i < n; ++i) {
+        Vector3 p = Random::insideUnitSphere();
+        float r2 = p.x * p.x + p.y * p.y + p.z * p.z;
+        ASSERT_LE(r2, 1.0f);
+        inner += r2 <= 0.25f;
+        sum += p;
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    EXPECT_NEAR(static_cast<float>(inner) / n, 0.125f, 0.01f);
+    for (int a = 0; a < 3; ++a) {
+        EXPECT_NEAR(sum[a] / n, 0.0f, 0.02f);
+        EXPECT_LT(lo[a], -0.9f);
+        EXPECT_GT(hi[a], 0.9f);
+    }
+}
+
 }  // namespace
