@@ -101,9 +101,13 @@ TEST(GlobalBackButton, ItsTapReturnsTheFixtureGameToTheMenuAndItDrawsOnFrontUI) 
     EXPECT_TRUE(back->getComponent<engine::Image>()->enabled());
     EXPECT_EQ(w.h.find("GlobalBackCanvas")->getComponent<engine::Canvas>()->sortingLayerName,
               "FrontUI");
-    // Its top-left corner on screen, as a finger would find it.
+    // In the top-left corner on screen, as a finger would find it (the frame's canvas
+    // is drawn through the main camera, so its corners are world points).
     auto corners = back->getComponent<engine::RectTransform>()->worldCorners();
-    Vector2 centre{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+    Vector2 centre = engine::testing::worldToScreen(
+        {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2});
+    EXPECT_LT(centre.x, 1920 * 0.15f);
+    EXPECT_GT(centre.y, 1080 * 0.7f);
     w.h.touchDown(0, centre);
     w.h.step(1);
     w.h.touchUp(0, centre);

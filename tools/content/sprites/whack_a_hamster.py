@@ -47,33 +47,44 @@ def flower(cx, cy, r, petal):
 
 
 def make_whack_background(sheet):
+    # The 1920x1080 reference frame sits in the middle of a larger picture, so that wider
+    # (up to 2:1 of view) and taller (up to 4:3) screens, and the bomb's shake, still see
+    # garden and not the camera's background.
     W, H = 1920, 1080
-    s = Svg(W, H)
-    s.add(rect(0, 0, W, H, fill=s.linear(0, 0, 0, 520, [(0, SKY), (1, lighter(SKY, 0.75))]), stroke=None))
-    s.add(circle(1690, 150, 150, fill=YELLOW, stroke=None, opacity=0.35))
-    s.add(circle(1690, 150, 96, fill=YELLOW, stroke=None))
-    s.add(A.cloud(300, 150, 1.2), A.cloud(900, 100, 0.9), A.cloud(1300, 230, 0.75))
-    s.add(path(smooth_d([(-80, 470), (300, 330), (700, 440), (1100, 340), (1500, 430), (2000, 330), (2000, 700), (-80, 700)]), fill=mix(MINT, SKY, 0.45), stroke=None))
+    MX, MY = 240, 240
+    s = Svg(W + 2 * MX, H + 2 * MY)
+    s.add(rect(0, 0, W + 2 * MX, H + 2 * MY, fill=s.linear(0, 0, 0, 520 + MY, [(0, SKY), (1, lighter(SKY, 0.75))]), stroke=None))
+    scene = []
+    scene.append(circle(1690, 150, 150, fill=YELLOW, stroke=None, opacity=0.35))
+    scene.append(circle(1690, 150, 96, fill=YELLOW, stroke=None))
+    scene.append(A.cloud(300, 150, 1.2) + A.cloud(900, 100, 0.9) + A.cloud(1300, 230, 0.75) + A.cloud(-120, 20, 0.8) + A.cloud(2050, 330, 0.7))
+    scene.append(path(smooth_d([(-MX - 80, 400), (-80, 470), (300, 330), (700, 440), (1100, 340), (1500, 430), (2000, 330), (W + MX + 80, 420), (W + MX + 80, 700), (-MX - 80, 700)]), fill=mix(MINT, SKY, 0.45), stroke=None))
     # Fence along the back of the field.
     fence_y = 455
     pick = []
-    for x in range(-20, W + 40, 70):
+    for x in range(-MX - 20, W + MX + 40, 70):
         pick.append(path("M%d %d L%d %d L%d %d L%d %d L%d %d Z" % (x, fence_y + 80, x, fence_y, x + 21, fence_y - 22, x + 42, fence_y, x + 42, fence_y + 80), fill=WHITE, stroke=mix(SKY, NAVY, 0.45), sw=4))
-    s.add(rect(-10, fence_y + 16, W + 20, 16, 0, fill=WHITE, stroke=mix(SKY, NAVY, 0.45), sw=4))
-    s.add(pick)
-    s.add(rect(-10, fence_y + 50, W + 20, 16, 0, fill=WHITE, stroke=mix(SKY, NAVY, 0.45), sw=4))
-    field = s.linear(0, 520, 0, H, [(0, lighter(MINT, 0.3)), (1, mix(MINT, NAVY, 0.08))])
-    s.add(path(smooth_d([(-80, 540), (500, 500), (1000, 530), (1500, 495), (2000, 530), (2000, 1200), (-80, 1200)]), fill=field, stroke=None))
+    scene.append(rect(-MX - 10, fence_y + 16, W + 2 * MX + 20, 16, 0, fill=WHITE, stroke=mix(SKY, NAVY, 0.45), sw=4))
+    scene.extend(pick)
+    scene.append(rect(-MX - 10, fence_y + 50, W + 2 * MX + 20, 16, 0, fill=WHITE, stroke=mix(SKY, NAVY, 0.45), sw=4))
+    # The field's gradient is drawn in the picture's own coordinates (outside the group).
+    field = s.linear(0, 520 + MY, 0, H + 2 * MY, [(0, lighter(MINT, 0.3)), (1, mix(MINT, NAVY, 0.1))])
+    field_pts = [(-MX - 80, 560), (-80, 540), (500, 500), (1000, 530), (1500, 495), (2000, 530), (W + MX + 80, 520), (W + MX + 80, H + MY + 80), (-MX - 80, H + MY + 80)]
+    s.add(g(scene, transform=tr(MX, MY)))
+    s.add(path(smooth_d([(x + MX, y + MY) for x, y in field_pts]), fill=field, stroke=None))
+    front = []
     # Mown stripes for depth.
-    for i, y in enumerate((640, 800, 980)):
-        s.add(path(smooth_d([(-80, y), (600, y - 30), (1300, y + 10), (2000, y - 25), (2000, y + 60 + 20 * i), (1300, y + 90 + 20 * i), (600, y + 50 + 20 * i), (-80, y + 80 + 20 * i)]), fill=lighter(MINT, 0.45), stroke=None, opacity=0.5))
+    for i, y in enumerate((640, 800, 980, 1160)):
+        front.append(path(smooth_d([(-MX - 80, y), (600, y - 30), (1300, y + 10), (W + MX + 80, y - 25), (W + MX + 80, y + 60 + 20 * i), (1300, y + 90 + 20 * i), (600, y + 50 + 20 * i), (-MX - 80, y + 80 + 20 * i)]), fill=lighter(MINT, 0.45), stroke=None, opacity=0.5))
     rnd = random.Random(5)
-    spots = [(90, 640), (250, 980), (1800, 660), (1650, 990), (980, 1030), (520, 600), (1380, 590), (60, 880), (1870, 860), (760, 1010), (1200, 1040)]
+    spots = [(90, 640), (250, 980), (1800, 660), (1650, 990), (980, 1030), (520, 600), (1380, 590), (60, 880), (1870, 860), (760, 1010), (1200, 1040),
+             (-150, 700), (-120, 1020), (2080, 720), (2060, 1060), (400, 1200), (1100, 1220), (1600, 1180), (-60, 1250), (1980, 1240)]
     for x, y in spots:
-        s.add(flower(x + rnd.uniform(-20, 20), y + rnd.uniform(-10, 10), rnd.uniform(14, 20), rnd.choice([PINK, WHITE, CORAL, LILAC])))
-    for x, y in ((170, 720), (1750, 760), (420, 900), (1500, 910), (880, 600)):
-        s.add(A.grass_tuft(x, y, 90, colour=mix(MINT, NAVY, 0.12)))
-    sheet.save("whack_background.svg", s, "Garden field behind the pipes (landscape reference screen); the object the bomb shakes.")
+        front.append(flower(x + rnd.uniform(-20, 20), y + rnd.uniform(-10, 10), rnd.uniform(14, 20), rnd.choice([PINK, WHITE, CORAL, LILAC])))
+    for x, y in ((170, 720), (1750, 760), (420, 900), (1500, 910), (880, 600), (-160, 860), (2060, 900), (700, 1170), (1400, 1250)):
+        front.append(A.grass_tuft(x, y, 90, colour=mix(MINT, NAVY, 0.12)))
+    s.add(g(front, transform=tr(MX, MY)))
+    sheet.save("whack_background.svg", s, "Garden field behind the pipes: the 1920x1080 reference frame with 240 px of garden on every side; the object the bomb shakes.")
 
 
 def make_pipes(sheet):
