@@ -1,0 +1,115 @@
+// Every minigame scene at the common screen shapes: the playfield and the controls are
+// inside the camera's view, the background covers the view (black only in the bands
+// the fitting leaves), the back button sits in its corner, big enough and still working.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "engine/render/camera.h"
+#include "engine/render/render_system.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "flow_fixture.h"
+#include "scene_flow/fade_sprite.h"
+
+namespace {
+
+using flowtest::FlowWorld;
+
+struct Shape {
+    const char* name;
+    int W, H;
+};
+constexpr Shape kShapes[] = {{"4:3", 1440, 1080},   {"16:9", 1920, 1080}, {"19.5:9", 2340, 1080},
+                             {"20:9", 2400, 1080},  {"21:9", 2520, 1080}, {"9:16", 1080, 1920},
+                             {"3:4", 1080, 1440}};
+
+engine::Rect screenRectOf(const engine::Camera& cam, engine::Rect world) {
+    Vector3 a = cam.worldToScreenPoint({world.x, world.y, 0});
+    Vector3 b = cam.worldToScreenPoint({world.x + world.width, world.y + world.height, 0});
+    return {a.x, a.y, b.x - a.x, b.y - a.y};
+}
+
+bool inside(engine::Rect inner, engine::Rect outer, float slack = 1.0f) {
+    return inner.x >= outer.x - slack && inner.y >= outer.y - slack &&
+           inner.x + inner.width <= outer.x + outer.width + slack &&
+           inner.y + inner.height <= outer.y + outer.height + slack;
+}
+
+// The back button's rectangle in world units (its canvas is drawn through the camera).
+engine::Rect backButtonWorld(FlowWorld& w) {
+    auto* rt = w.h.find("GlobalBackCanvas/GlobalBackButton")->getComponent<engine::RectTransform>();
+    auto c = rt->worldCorners();
+    return {c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y};
+}
+
+void open(FlowWorld& w, const char* scene, Shape s) {
+    engine::RenderSystem::of(w.h.world()).setScreenSize(s.W, s.H);
+    ASSERT_TRUE(w.open(scene));
+    w.h.step(3);
+}
+
+TEST(ScreenShapes, WhackAHamsterShowsItsWholeFieldScoreAndBackButtonOnEveryShape) {
+    // The outer pipes and the score; the front pipes run off the bottom edge by design, so
+    // their sides and tops count.
+    const char* play[] = {"Field/Pipe0Back", "Field/Pipe2Back", "Field/Pipe3Front",
+                          "Field/Pipe4Front", "ScorePanel"};
+    for (Shape s : kShapes) {
+        SCOPED_TRACE(s.name);
+        FlowWorld w;
+        open(w, "MgWhackAHamsterLandscape", s);
+        engine::Camera* cam = engine::Camera::main();
+        ASSERT_NE(cam, nullptr);
+        engine::Rect view = cam->pixelRect();
+        EXPECT_TRUE(inside(view, {0, 0, float(s.W), float(s.H)}));
+        for (const char* path : play) {
+            SCOPED_TRACE(path);
+            auto* sr = w.h.find(path)->getComponent<engine::SpriteRenderer>();
+            engine::Rect r = screenRectOf(*cam, sr->bounds());
+            float top = r.y + r.height;
+            r.y = std::max(r.y, view.y);
+            r.height = top - r.y;
+            EXPECT_TRUE(inside(r, view));
+        }
+        // The garden covers the whole view: no flat camera colour beside it.
+        auto* bg = w.h.find("Background")->getComponent<engine::SpriteRenderer>();
+        EXPECT_TRUE(inside(view, screenRectOf(*cam, bg->bounds()), 0.0f));
+        engine::Rect back = screenRectOf(*cam, backButtonWorld(w));
+        EXPECT_TRUE(inside(back, view));
+        // Top-left: within a fifth of the view from its left and top edges.
+        EXPECT_LT(back.x - view.x, view.width * 0.2f);
+        EXPECT_GT(back.y + back.height, view.y + view.height * 0.8f);
+        // Never under the score panel.
+        auto* score = w.h.find("ScorePanel")->getComponent<engine::SpriteRenderer>();
+        EXPECT_LT(back.x + back.width, screenRectOf(*cam, score->bounds()).x);
+        EXPECT_TRUE(w.h.log().errors().empty());
+    }
+}
+
+TEST(ScreenShapes, TheBackButtonIsAFingerWideAtTheReferenceSizeAndWorksOnNarrowedViews) {
+    for (Shape s : {kShapes[0], kShapes[1], kShapes[4], kShapes[5]}) {
+        SCOPED_TRACE(s.name);
+        FlowWorld w;
+        open(w, "MgFixtureLandscape", s);
+        engine::Rect back = backButtonWorld(w);
+        if (s.W == 1920) {
+            EXPECT_GE(back.width, 1.4f);
+            EXPECT_GE(back.height, 1.4f);
+        }
+        // Tapped at its centre on the screen, it returns to the menu.
+        engine::Camera* cam = engine::Camera::main();
+        Vector3 c = cam->worldToScreenPoint(
+            {back.x + back.width / 2, back.y + back.height / 2, 0});
+        w.h.advance(1.0f);  // the curtain has cleared
+        w.h.touchDown(0, {c.x, c.y});
+        w.h.step(1);
+        w.h.touchUp(0, {c.x, c.y});
+        w.h.step(1);
+        EXPECT_TRUE(w.waitFor("MainMenu", 2.0f));
+    }
+}
+
+}  // namespace
