@@ -1,6 +1,8 @@
 #include "scene_flow/panels.h"
 
 #include "engine/render/render_system.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 
 namespace {
 
@@ -17,6 +19,8 @@ Ref<engine::AudioSource> silentSource(GameObject* g,
 // ---- ModalAnimation ------------------------------------------------------------------
 
 void ModalAnimation::awake() {
+    // A panel woken with its scene has not been laid out by its canvas yet.
+    if (getComponent<engine::RectTransform>()) engine::UISystem::current().ensureFresh();
     Vector3 p = transform()->position();
     transformPositionOrigin = {p.x, p.y};
     if (enterSound) enterAudio = silentSource(gameObject(), enterSound);

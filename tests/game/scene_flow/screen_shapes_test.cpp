@@ -23,8 +23,8 @@ struct Shape {
     const char* name;
     int W, H;
 };
-constexpr Shape kShapes[] = {{"4:3", 1440, 1080},   {"16:9", 1920, 1080}, {"19.5:9", 2340, 1080},
-                             {"20:9", 2400, 1080},  {"21:9", 2520, 1080}, {"9:16", 1080, 1920},
+constexpr Shape kShapes[] = {{"4:3", 1440, 1080},  {"16:9", 1920, 1080}, {"19.5:9", 2340, 1080},
+                             {"20:9", 2400, 1080}, {"21:9", 2520, 1080}, {"9:16", 1080, 1920},
                              {"3:4", 1080, 1440}};
 
 engine::Rect screenRectOf(const engine::Camera& cam, engine::Rect world) {
@@ -101,8 +101,7 @@ TEST(ScreenShapes, TheBackButtonIsAFingerWideAtTheReferenceSizeAndWorksOnNarrowe
         }
         // Tapped at its centre on the screen, it returns to the menu.
         engine::Camera* cam = engine::Camera::main();
-        Vector3 c = cam->worldToScreenPoint(
-            {back.x + back.width / 2, back.y + back.height / 2, 0});
+        Vector3 c = cam->worldToScreenPoint({back.x + back.width / 2, back.y + back.height / 2, 0});
         w.h.advance(1.0f);  // the curtain has cleared
         w.h.touchDown(0, {c.x, c.y});
         w.h.step(1);
