@@ -86,17 +86,21 @@ void ScreenSizeCamera::refit() {
     ScreenSizeY = h;
 }
 
+void ScreenSizeCamera::fitWider(float r, float widest, engine::Camera& cam) {
+    height = (targetWidth / 16) * 9;
+    cam.orthographicSize = orthographicSizeFor(static_cast<float>(height), pixelsToUnits);
+    if (r > widest)
+        setViewport(cam, (1 - widest / r) * 0.5f, 0, widest / r, 1);
+    else
+        setViewport(cam, 0, 0, 1, 1);
+}
+
 void FixedCameraRatio::fit(float W, float H, engine::Camera& cam) {
     float r = (W / H) / kLandscapeRatio;
     engine::logDebug("{}", r);
     if (r > 1) {
         engine::logDebug("Largo");
-        height = (targetWidth / 16) * 9;
-        cam.orthographicSize = orthographicSizeFor(static_cast<float>(height), pixelsToUnits);
-        if (r > 1.2f)
-            setViewport(cam, (1 - 1.2f / r) * 0.5f, 0, 1.2f / r, 1);
-        else
-            setViewport(cam, 0, 0, 1, 1);
+        fitWider(r, 1.2f, cam);
         return;
     }
     engine::logDebug("Ancho");
@@ -114,12 +118,7 @@ void FixedCameraRatio::fit(float W, float H, engine::Camera& cam) {
 void AdaptativeCameraLandscape::fit(float W, float H, engine::Camera& cam) {
     float r = (W / H) / kLandscapeRatio;
     if (r > 1) {
-        height = (targetWidth / 16) * 9;
-        cam.orthographicSize = orthographicSizeFor(static_cast<float>(height), pixelsToUnits);
-        if (r > 1.125f)
-            setViewport(cam, (1 - 1.125f / r) * 0.5f, 0, 1.125f / r, 1);
-        else
-            setViewport(cam, 0, 0, 1, 1);
+        fitWider(r, 1.125f, cam);
         return;
     }
     height = nearest(static_cast<float>(targetWidth) / W * H);

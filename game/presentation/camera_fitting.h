@@ -55,6 +55,9 @@ class ScreenSizeCamera : public TargetWidthCamera {
 
   protected:
     virtual void fit(float W, float H, engine::Camera& cam) = 0;
+    // A screen wider than 16:9 (r > 1): the full 16:9 height of targetWidth, and the view
+    // narrowed to `widest` times 16:9 beyond that.
+    void fitWider(float r, float widest, engine::Camera& cam);
 };
 
 class FixedCameraRatio : public ScreenSizeCamera {
