@@ -94,6 +94,10 @@ TEST(ScreenShapes, TheBackButtonIsAFingerWideAtTheReferenceSizeAndWorksOnNarrowe
         SCOPED_TRACE(s.name);
         FlowWorld w;
         open(w, "MgFixtureLandscape", s);
+        // Its art covers the whole view too.
+        engine::Camera* view = engine::Camera::main();
+        auto* bg = w.h.find("Background")->getComponent<engine::SpriteRenderer>();
+        EXPECT_TRUE(inside(view->pixelRect(), screenRectOf(*view, bg->bounds()), 0.0f));
         engine::Rect back = backButtonWorld(w);
         if (s.W == 1920) {
             EXPECT_GE(back.width, 1.4f);
