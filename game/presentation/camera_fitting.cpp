@@ -262,8 +262,8 @@ void CameraResolution::rescale() {
 }
 
 void BackgroundCam::awake() {
-    if (GameObject::find("[BackgroundCamera]") &&
-        GameObject::find("[BackgroundCamera]") != gameObject()) {
+    GameObject* first = GameObject::find("[BackgroundCamera]");
+    if (first && first != gameObject()) {
         engine::destroy(gameObject());
         return;
     }

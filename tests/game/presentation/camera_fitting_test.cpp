@@ -193,6 +193,34 @@ TEST(CameraRatio, WithoutAnyCameraLogsAndDoesNothing) {
     EXPECT_EQ(h.log().errors().front(), "No camera available");
 }
 
+TEST(CameraResolution, KeepsSixteenByNineWithBandsOnTheLongSide) {
+    Harness h;
+    engine::Camera* cam = makeCamera();
+    cam->gameObject()->addComponent<CameraResolution>();
+    struct Case {
+        int W, H;
+        engine::Rect viewport;
+    };
+    for (Case c : {Case{2520, 1080, {(1 - 16.0f / 21) / 2, 0, 16.0f / 21, 1}},
+                   Case{1440, 1080, {0, 0.125f, 1, 0.75f}}, Case{1920, 1080, {0, 0, 1, 1}}}) {
+        setScreen(h, c.W, c.H);
+        h.step(1);
+        expectFit(*cam, {"", c.W, c.H, cam->orthographicSize, c.viewport});
+    }
+}
+
+TEST(BackgroundCam, TheFirstOneLivesOnAndLaterOnesRemoveThemselves) {
+    Harness h;
+    GameObject* a = GameObject::create("bg");
+    a->addComponent<BackgroundCam>();
+    GameObject* b = GameObject::create("bg");
+    b->addComponent<BackgroundCam>();
+    h.step(1);
+    EXPECT_EQ(a->name(), "[BackgroundCamera]");
+    EXPECT_EQ(h.find("bg"), nullptr);  // the second is gone
+    EXPECT_EQ(h.world().objectCount(), 1u);
+}
+
 TEST(CameraShake, ShakesWithinItsAmountAndSettlesBackAtRest) {
     Harness h;
     engine::Camera* cam = makeCamera();
