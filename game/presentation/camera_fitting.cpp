@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/class_wide.h"
 #include "engine/data/registry.h"
 #include "engine/input/input.h"
 #include "engine/render/render_system.h"
@@ -156,6 +157,12 @@ void AdaptativeCameraPortrait::fit(float W, float H, engine::Camera& cam) {
 float CameraRatio::wantedAspectRatio = 1.7777778f;
 Ref<engine::Camera> CameraRatio::cam;
 Ref<GameObject> CameraRatio::backgroundCam;
+
+TAPLAND_CLASS_WIDE_RESET(CameraRatio) {
+    CameraRatio::wantedAspectRatio = 1.7777778f;
+    CameraRatio::cam = nullptr;
+    CameraRatio::backgroundCam = nullptr;
+}
 
 void CameraRatio::awake() {
     cam = getComponent<engine::Camera>();

@@ -25,15 +25,9 @@ using O = CanvasBaseMinigames::Orientation;
 
 // A minigame scene of this name: a main camera (with a fitter of the other layout, as a
 // copied scene might have) and the frame's canvas with its home button.
-// The project's sorting layers while alive.
-struct ProjectLayers {
-    ProjectLayers() {
-        engine::SortingLayers::set({"Background", "Default", "Foreground", "UI", "FrontUI"});
-    }
-    ~ProjectLayers() { engine::SortingLayers::set({}); }
-};
-
 void frameScene(Harness& h, const std::string& name, O position, bool withCanvas = true) {
+    // The project's sorting layers (every harness starts without them).
+    engine::SortingLayers::set({"Background", "Default", "Foreground", "UI", "FrontUI"});
     h.registerScene(name, [=](engine::Scene&, const std::string&) {
         GameObject* cam = GameObject::create("Main Camera");
         cam->setTag("MainCamera");
@@ -75,7 +69,6 @@ TEST(CanvasBaseMinigames, PlacesTheHomeButtonAndFitsTheCameraByTheScenesName) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.scene << " " << static_cast<int>(c.position));
-        ProjectLayers layers;
         Harness h;
         frameScene(h, c.scene, c.position);
         GameObject* frame = h.find("Frame");
@@ -99,7 +92,6 @@ TEST(CanvasBaseMinigames, PlacesTheHomeButtonAndFitsTheCameraByTheScenesName) {
 }
 
 TEST(CanvasBaseMinigames, WithoutACanvasItLogsAndStillFitsTheCamera) {
-    ProjectLayers layers;
     Harness h;
     frameScene(h, "MgBareLandscape", O::Left, false);
     ASSERT_EQ(h.log().errors().size(), 1u);
