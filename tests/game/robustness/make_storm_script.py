@@ -3,7 +3,7 @@
 the mouse pressing, sliding and lifting at random over the screen, as the robustness test
 does. Used to measure frame costs under load:
 
-  make_storm_script.py --frames 3600 --keep-out 0,560,160,720 --out storm.json
+  make_storm_script.py --frames 3600 --keep-out 0,500,160,720 --out storm.json
   tapland --headless --scene MgWhackAHamsterLandscape --frames 3600 --stats \
           --play-input storm.json
 """
