@@ -39,13 +39,19 @@ void TweenAnimation::pauseTween() {
     tweener->pause();
 }
 
+void TweenAnimation::onDestroy() {
+    tweener->kill();
+    (*leg_)->kill();
+}
+
 TweenRef TweenAnimation::firstLeg(bool local, float s, std::function<void()> then) {
     Transform* t = transform();
     float p = axisOf(local ? t->localPosition() : t->position(), transitionOrientation);
-    return moveAxis(t, local, transitionOrientation, p + s * transitionRange * 0.5f,
-                    duration * 0.5f)
-        ->setEase(ease)
-        ->onComplete(std::move(then));
+    *leg_ =
+        moveAxis(t, local, transitionOrientation, p + s * transitionRange * 0.5f, duration * 0.5f)
+            ->setEase(ease)
+            ->onComplete(std::move(then));
+    return *leg_;
 }
 
 TweenRef TweenAnimation::secondLeg(bool local, float s) {

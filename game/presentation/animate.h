@@ -35,7 +35,12 @@ class TweenAnimation : public Component {
     // The current tween (none during a transition's first leg).
     TweenRef tweener;
 
+    // The tweens call back into the component: they end with it.
+    void onDestroy() override;
+
   protected:
+    engine::NoCopy<TweenRef> leg_;  // a transition's first leg
+
     // Loops, delay, id and the paused start on the tween that becomes current.
     void setCofig(TweenRef t, const std::string& idPrefix);
     // Plays the current tween, keeps it after it ends and restarts it, delay included.
@@ -104,6 +109,5 @@ class AnimateUI : public TweenAnimation {
     };
     engine::NoCopy<Rest> rest_;
     engine::NoCopy<bool> mirrored_;
-    engine::NoCopy<TweenRef> leg_;  // a transition's first leg
     engine::NoCopy<bool> started_;
 };

@@ -38,6 +38,8 @@ class ModalAnimation : public Component {
 
     void awake() override;
     void onEnable() override;
+    // The slides call back into the component: they end with it.
+    void onDestroy() override { tweener->kill(); }
 
   private:
     Vector3 offScreen(AnimationDirection d, Vector3 from) const;

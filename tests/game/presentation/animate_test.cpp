@@ -380,3 +380,29 @@ TEST(FollowPoints, SetPointsJumpsToTheFirstAndResetGoesBackToTheStart) {
 }
 
 }  // namespace
+
+namespace {
+
+// A component removed while its tween runs: the tween ends with it and calls nothing
+// back (the sanitizers would see a call into the freed component).
+TEST(AnimateComponents, RemovedMidTweenTheirTweensEndWithThem) {
+    for (int kind = 0; kind < 2; ++kind) {
+        SCOPED_TRACE(kind);
+        Harness h;
+        Component* c;
+        if (kind == 0) {
+            c = make<AnimateGameObject>("Cloud", {0, 0, 0}, [](AnimateGameObject& a) {
+                a.transitionRange = 2;  // still in its first leg when removed
+            });
+        } else {
+            c = make<AnimateUI>("Panel", {0, 0, 0}, [](AnimateUI& a) { a.playInit = true; });
+        }
+        h.step(5);
+        Transform* t = c->transform();
+        engine::destroyImmediate(c);
+        h.advance(1.5f);
+        EXPECT_TRUE(tween::find(t).empty());
+    }
+}
+
+}  // namespace
