@@ -82,6 +82,13 @@ struct FlowWorld {
         press(world, finger);
         lift(world, finger);
     }
+    // A tap at a screen point (pixels, origin bottom-left), a frame down and a frame up.
+    void tapScreen(Vector2 screen, int finger = 0) {
+        h.touchDown(finger, screen);
+        h.step(1);
+        h.touchUp(finger, screen);
+        h.step(1);
+    }
 };
 
 inline Vector2 worldOf(GameObject* g) {

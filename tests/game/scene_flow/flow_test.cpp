@@ -108,10 +108,7 @@ TEST(GlobalBackButton, ItsTapReturnsTheFixtureGameToTheMenuAndItDrawsOnFrontUI) 
         {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2});
     EXPECT_LT(centre.x, 1920 * 0.15f);
     EXPECT_GT(centre.y, 1080 * 0.7f);
-    w.h.touchDown(0, centre);
-    w.h.step(1);
-    w.h.touchUp(0, centre);
-    w.h.step(1);
+    w.tapScreen(centre);
     ASSERT_TRUE(w.waitFor("MainMenu", 1.5f));
     EXPECT_TRUE(w.h.log().errors().empty()) << w.h.log().errors().front();
 }

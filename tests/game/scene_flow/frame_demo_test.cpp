@@ -24,13 +24,6 @@ Vector2 centreOf(FlowWorld& w, const char* path) {
     return {(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
 }
 
-void tapScreen(FlowWorld& w, Vector2 at) {
-    w.h.touchDown(0, at);
-    w.h.step(1);
-    w.h.touchUp(0, at);
-    w.h.step(1);
-}
-
 TEST(FrameDemo, EveryExhibitMovesByItselfAndThePanelComesAndGoes) {
     FlowWorld w;
     ASSERT_TRUE(w.open("MgFrameDemoLandscape"));
@@ -56,10 +49,10 @@ TEST(FrameDemo, EveryExhibitMovesByItselfAndThePanelComesAndGoes) {
     w.h.advance(2.0f);
     Vector3 shown = panel->transform()->position();
     EXPECT_EQ(shown, Vector3(960, 580, 0));
-    tapScreen(w, centreOf(w, "DemoUI/Panel/Close"));
+    w.tapScreen(centreOf(w, "DemoUI/Panel/Close"));
     w.h.advance(0.7f);
     EXPECT_FALSE(panel->activeSelf());
-    tapScreen(w, centreOf(w, "DemoUI/Open"));
+    w.tapScreen(centreOf(w, "DemoUI/Open"));
     EXPECT_TRUE(panel->activeSelf());
     EXPECT_LT(panel->transform()->position().y, 0.0f);  // below the screen, rising
     w.h.advance(2.0f);
@@ -67,7 +60,7 @@ TEST(FrameDemo, EveryExhibitMovesByItselfAndThePanelComesAndGoes) {
 
     // The star button shakes the camera, which settles back where it was.
     Transform* cam = w.h.find("Main Camera")->transform();
-    tapScreen(w, centreOf(w, "DemoUI/Shake"));
+    w.tapScreen(centreOf(w, "DemoUI/Shake"));
     EXPECT_NE(cam->localPosition(), Vector3(0, 0, -10));
     w.h.advance(1.0f);
     EXPECT_EQ(cam->localPosition(), Vector3(0, 0, -10));

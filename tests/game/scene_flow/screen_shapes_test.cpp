@@ -107,10 +107,7 @@ TEST(ScreenShapes, TheBackButtonIsAFingerWideAtTheReferenceSizeAndWorksOnNarrowe
         engine::Camera* cam = engine::Camera::main();
         Vector3 c = cam->worldToScreenPoint({back.x + back.width / 2, back.y + back.height / 2, 0});
         w.h.advance(1.0f);  // the curtain has cleared
-        w.h.touchDown(0, {c.x, c.y});
-        w.h.step(1);
-        w.h.touchUp(0, {c.x, c.y});
-        w.h.step(1);
+        w.tapScreen({c.x, c.y});
         EXPECT_TRUE(w.waitFor("MainMenu", 2.0f));
     }
 }
