@@ -90,25 +90,36 @@ TEST(ScreenShapes, WhackAHamsterShowsItsWholeFieldScoreAndBackButtonOnEveryShape
 }
 
 TEST(ScreenShapes, TheBackButtonIsAFingerWideAtTheReferenceSizeAndWorksOnNarrowedViews) {
-    for (Shape s : {kShapes[0], kShapes[1], kShapes[4], kShapes[5]}) {
-        SCOPED_TRACE(s.name);
-        FlowWorld w;
-        open(w, "MgFixtureLandscape", s);
-        // Its art covers the whole view too.
-        engine::Camera* view = engine::Camera::main();
-        auto* bg = w.h.find("Background")->getComponent<engine::SpriteRenderer>();
-        EXPECT_TRUE(inside(view->pixelRect(), screenRectOf(*view, bg->bounds()), 0.0f));
-        engine::Rect back = backButtonWorld(w);
-        if (s.W == 1920) {
-            EXPECT_GE(back.width, 1.4f);
-            EXPECT_GE(back.height, 1.4f);
+    struct Case {
+        const char* scene;
+        Shape reference;  // where the button must be 1.4 units across
+    };
+    for (Case sc :
+         {Case{"MgFixtureLandscape", kShapes[1]}, Case{"MgFrameDemoPortrait", kShapes[5]}}) {
+        for (Shape s : {kShapes[0], kShapes[1], kShapes[4], kShapes[5]}) {
+            SCOPED_TRACE(testing::Message() << sc.scene << " " << s.name);
+            FlowWorld w;
+            open(w, sc.scene, s);
+            // Its art covers the whole view too.
+            engine::Camera* cam = engine::Camera::main();
+            engine::Rect view = cam->pixelRect();
+            auto* bg = w.h.find("Background")->getComponent<engine::SpriteRenderer>();
+            EXPECT_TRUE(inside(view, screenRectOf(*cam, bg->bounds()), 0.0f));
+            engine::Rect back = backButtonWorld(w);
+            if (s.W == sc.reference.W && s.H == sc.reference.H) {
+                EXPECT_GE(back.width, 1.4f);
+                EXPECT_GE(back.height, 1.4f);
+            }
+            // In the view's top-left corner.
+            engine::Rect onScreen = screenRectOf(*cam, back);
+            EXPECT_TRUE(inside(onScreen, view));
+            EXPECT_LT(onScreen.x - view.x, view.width * 0.2f);
+            EXPECT_GT(onScreen.y + onScreen.height, view.y + view.height * 0.8f);
+            // Tapped at its centre on the screen, it returns to the menu.
+            w.h.advance(1.0f);  // the curtain has cleared
+            w.tapScreen({onScreen.x + onScreen.width / 2, onScreen.y + onScreen.height / 2});
+            EXPECT_TRUE(w.waitFor("MainMenu", 2.0f));
         }
-        // Tapped at its centre on the screen, it returns to the menu.
-        engine::Camera* cam = engine::Camera::main();
-        Vector3 c = cam->worldToScreenPoint({back.x + back.width / 2, back.y + back.height / 2, 0});
-        w.h.advance(1.0f);  // the curtain has cleared
-        w.tapScreen({c.x, c.y});
-        EXPECT_TRUE(w.waitFor("MainMenu", 2.0f));
     }
 }
 
