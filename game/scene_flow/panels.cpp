@@ -69,8 +69,9 @@ void ModalAnimation::isEntranceComplete() {
 }
 
 void ModalAnimation::hide() {
-    // Already on its way out: a second close (a double tap) must not end it twice.
-    if (*exiting_) return;
+    // Already on its way out (a double tap on the close button), or already hidden: a
+    // second close must not end it twice.
+    if (*exiting_ || !gameObject()->activeInHierarchy()) return;
     tweener->kill();
     Transform* t = transform();
     Vector3 to = offScreen(exitDirection, t->position());

@@ -190,6 +190,9 @@ TEST(ModalAnimation, ASecondHideDuringTheExitEndsItOnce) {
     m->hide();  // a double tap on the close button
     h.advance(1.0f);
     EXPECT_EQ(exits->calls, 1);
+    m->hide();  // hidden already: a scene event calling it again does nothing
+    h.advance(1.0f);
+    EXPECT_EQ(exits->calls, 1);
     EXPECT_FALSE(m->gameObject()->activeSelf());
     EXPECT_EQ(m->transform()->position(), Vector3(900, 500, 0));
 }
