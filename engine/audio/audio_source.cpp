@@ -42,8 +42,8 @@ VoiceParams AudioSource::mainParams() const {
     return {mute_ ? 0.0f : volume_, pitch_, panStereo_, loop_};
 }
 
-VoiceParams AudioSource::oneShotParams(float scale) const {
-    return {mute_ ? 0.0f : volume_ * scale, pitch_, panStereo_, false};
+VoiceParams AudioSource::oneShotParams(float scale, float pitch) const {
+    return {mute_ ? 0.0f : volume_ * scale, pitch, panStereo_, false};
 }
 
 void AudioSource::pushParams() {
@@ -52,7 +52,7 @@ void AudioSource::pushParams() {
     auto& rt = *rt_;
     if (rt.main) sys->setParams(rt.main, mainParams());
     for (auto& o : rt.oneShots)
-        sys->setParams(o.voice, oneShotParams(o.scale));
+        sys->setParams(o.voice, oneShotParams(o.scale, o.pitch));
 }
 
 void AudioSource::setClip(std::shared_ptr<AudioClip> clip) {
@@ -138,6 +138,10 @@ void AudioSource::startIfDue(double gameTime) {
 }
 
 void AudioSource::playOneShot(std::shared_ptr<AudioClip> clip, float volumeScale) {
+    playOneShot(std::move(clip), volumeScale, pitch_);
+}
+
+void AudioSource::playOneShot(std::shared_ptr<AudioClip> clip, float volumeScale, float pitch) {
     if (!canPlay("playOneShot")) return;
     if (!clip) {
         logWarning("AudioSource on {}: playOneShot without a clip", gameObject()->name());
@@ -151,10 +155,11 @@ void AudioSource::playOneShot(std::shared_ptr<AudioClip> clip, float volumeScale
         shots.erase(shots.begin());
     }
     float scale = std::max(0.0f, volumeScale);
-    VoiceId id = sys->play(clip, oneShotParams(scale));
+    pitch = std::clamp(pitch, 0.0f, 10.0f);
+    VoiceId id = sys->play(clip, oneShotParams(scale, pitch));
     if (!id) return;
     if (rt_->paused) sys->setVoicePaused(id, true);
-    shots.push_back({id, scale});
+    shots.push_back({id, scale, pitch});
 }
 
 void AudioSource::stop() {

@@ -47,8 +47,12 @@ class AudioSource : public Component {
     void play();
     // Plays the clip after this many seconds of game time (it follows the time scale).
     void playDelayed(float seconds);
-    // Plays a clip once over whatever plays, at volume × volumeScale.
+    // Plays a clip once over whatever plays, at volume × volumeScale. Each one-shot keeps
+    // the pitch it was started with: the source's pitch at that moment, or its own pitch
+    // (0..10) when given, so that one play's pitch never bends another's, and a later
+    // setPitch bends only the main clip. Volume, pan and mute still act on every one-shot.
     void playOneShot(std::shared_ptr<AudioClip> clip, float volumeScale = 1.0f);
+    void playOneShot(std::shared_ptr<AudioClip> clip, float volumeScale, float pitch);
     // Stops the clip, every one-shot and a pending delayed play.
     void stop();
     void pause();
@@ -72,7 +76,7 @@ class AudioSource : public Component {
     AudioSystem* system() const;
     bool canPlay(const char* what) const;
     VoiceParams mainParams() const;
-    VoiceParams oneShotParams(float scale) const;
+    VoiceParams oneShotParams(float scale, float pitch) const;
     void pushParams();
     void startMain();
     void cancelDelay();
@@ -88,6 +92,7 @@ class AudioSource : public Component {
     struct OneShot {
         VoiceId voice;
         float scale;
+        float pitch;
     };
     struct Runtime {
         VoiceId main;

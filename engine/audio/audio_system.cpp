@@ -11,6 +11,7 @@
 #include <numbers>
 
 #include "engine/audio/audio_source.h"
+#include "engine/audio/peak_limiter.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -82,6 +83,9 @@ struct AudioSystem::Impl {
     std::vector<Voice> voices;
     std::vector<std::uint32_t> freeSlots;
     std::vector<std::int16_t> renderScratch;
+    // The loopback's own limiter (config.limiter): the mix is rendered as floats, limited,
+    // then given in the asked-for format.
+    std::unique_ptr<PeakLimiter> limiter;
 
     void makeCurrent() const {
         if (context && alcGetCurrentContext() != context) alcMakeContextCurrent(context);
@@ -352,6 +356,7 @@ void AudioSystem::closeDevice() {
     m.buffers.clear();
     m.voices.clear();
     m.freeSlots.clear();
+    m.limiter.reset();
     output_ = Output::NotOpen;
     pendingFrames_ = 0;
 }
@@ -378,8 +383,9 @@ void AudioSystem::ensureOpen() {
             alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
         auto supported = reinterpret_cast<LPALCISRENDERFORMATSUPPORTEDSOFT>(
             alcGetProcAddress(nullptr, "alcIsRenderFormatSupportedSOFT"));
-        ALCenum type =
-            config_.loopbackFormat == LoopbackFormat::Int16 ? ALC_SHORT_SOFT : ALC_FLOAT_SOFT;
+        ALCenum type = config_.loopbackFormat == LoopbackFormat::Int16 && !config_.limiter
+                           ? ALC_SHORT_SOFT
+                           : ALC_FLOAT_SOFT;
         if (openLoopback && m.renderSamples && supported) m.device = openLoopback(nullptr);
         if (!m.device || !supported(m.device, config_.loopbackRate, ALC_STEREO_SOFT, type)) {
             logWarning("The loopback audio device could not be opened; sound is off");
@@ -391,7 +397,9 @@ void AudioSystem::ensureOpen() {
         m.loopback = true;
         m.rate = config_.loopbackRate;
         m.format = config_.loopbackFormat;
-        // What the tests check is the plain mix: no HRTF, no limiter.
+        if (config_.limiter) m.limiter = std::make_unique<PeakLimiter>(config_.loopbackRate);
+        // No HRTF, and OpenAL Soft's own limiter off: the tests check the plain mix, or it
+        // through our PeakLimiter when asked for.
         attrs = {ALC_FORMAT_CHANNELS_SOFT,
                  ALC_STEREO_SOFT,
                  ALC_FORMAT_TYPE_SOFT,
@@ -411,6 +419,7 @@ void AudioSystem::ensureOpen() {
             return;
         }
         m.loopback = false;
+        attrs = {ALC_OUTPUT_LIMITER_SOFT, config_.limiter ? ALC_TRUE : ALC_FALSE};
     }
     attrs.insert(attrs.end(),
                  {ALC_MONO_SOURCES, kMaxDeviceSources - 16, ALC_STEREO_SOURCES, 16, 0});
@@ -481,7 +490,15 @@ std::vector<float> AudioSystem::render(int frames) {
             m.refill(v, false);
         int n = std::min(kRenderChunk, frames - done);
         float* dst = out.data() + static_cast<std::size_t>(done) * 2;
-        if (m.format == LoopbackFormat::Float32) {
+        if (m.limiter) {
+            m.renderSamples(m.device, dst, n);
+            m.limiter->process(dst, static_cast<std::size_t>(n));
+            if (m.format == LoopbackFormat::Int16)
+                for (int i = 0; i < n * 2; ++i)
+                    dst[i] = static_cast<float>(
+                                 std::lround(std::clamp(dst[i] * 32768.0f, -32768.0f, 32767.0f))) /
+                             32768.0f;
+        } else if (m.format == LoopbackFormat::Float32) {
             m.renderSamples(m.device, dst, n);
         } else {
             m.renderScratch.resize(static_cast<std::size_t>(n) * 2);

@@ -34,10 +34,16 @@ struct AudioConfig {
     LoopbackFormat loopbackFormat = LoopbackFormat::Float32;
     // Loopback: render each frame's unscaled time worth of samples in the render phase.
     bool loopbackFollowsFrames = true;
+    // Headroom for the mix: OpenAL Soft's output limiter, a look-ahead compressor that
+    // keeps the sum of many overlapping sounds below full scale. On for real devices;
+    // loopback() turns it off so that tests read the plain mix (a test of the limiter
+    // turns it back on).
+    bool limiter = true;
 
     static AudioConfig loopback() {
         AudioConfig c;
         c.device = AudioDevice::Loopback;
+        c.limiter = false;
         return c;
     }
     static AudioConfig muted() {

@@ -508,3 +508,65 @@ TEST(AudioSource, VolumeFadesByTween) {
     rig.run(0.6f);
     EXPECT_FLOAT_EQ(rig.source->pitch(), 1.5f);
 }
+
+TEST(AudioSource, EachOneShotKeepsItsOwnPitch) {
+    auto a = clip("sine440.wav");
+    // A played at 1, then B at 1.5 on the same source, must be A alone plus B alone: B's
+    // pitch does not bend A.
+    auto render = [&](bool playA, bool playB) {
+        Rig rig;
+        if (playA) rig.source->playOneShot(a, 0.5f, 1.0f);
+        if (playB) rig.source->playOneShot(a, 0.5f, 1.5f);
+        return rig.run(0.4f);
+    };
+    auto onlyA = render(true, false), onlyB = render(false, true), both = render(true, true);
+    ASSERT_EQ(both.size(), onlyA.size());
+    float worst = 0;
+    for (std::size_t i = 0; i < both.size(); ++i)
+        worst = std::max(worst, std::fabs(both[i] - (onlyA[i] + onlyB[i])));
+    EXPECT_LT(worst, 1e-5f);
+    EXPECT_NEAR(Span{onlyB}.frequency(0.05, 0.35), 660.0, 6.6);
+
+    // The source's own pitch, changed later, bends the main clip but not a one-shot.
+    Rig rig;
+    rig.source->playOneShot(a, 1.0f, 1.2f);
+    rig.source->setPitch(2.0f);
+    EXPECT_NEAR(Span{rig.run(0.4f)}.frequency(0.05, 0.35), 528.0, 5.3);
+}
+
+TEST(AudioSystem, LimiterKeepsFortyOverlappingEffectsBelowFullScale) {
+    // The loudest effects of the game, forty at once, each on its own source at full
+    // volume, started 5 ms apart so that their peaks pile up.
+    std::vector<std::shared_ptr<AudioClip>> effects;
+    for (const char* name : {"whack_boom", "whack_hit", "whack_smash", "whack_point"})
+        effects.push_back(AudioClip::loadNamed(name));
+    for (auto& e : effects)
+        ASSERT_NE(e, nullptr);
+    auto peakOf = [&](bool limiter, LoopbackFormat format) {
+        engine::testing::Harness h;
+        AudioSystem& audio = h.world().system<AudioSystem>();
+        AudioConfig config = AudioConfig::loopback();
+        config.limiter = limiter;
+        config.loopbackFormat = format;
+        audio.configure(config);
+        audio.startCapture();
+        for (int i = 0; i < 40; ++i) {
+            GameObject* g = GameObject::create("Effect" + std::to_string(i));
+            auto* s = g->addComponent<AudioSource>();
+            s->setPlayOnAwake(false);
+            s->setClip(effects[static_cast<std::size_t>(i) % effects.size()]);
+            s->playDelayed(0.005f * static_cast<float>(i));
+        }
+        h.advance(1.5f);
+        float peak = 0;
+        for (float v : audio.takeCaptured())
+            peak = std::max(peak, std::fabs(v));
+        return peak;
+    };
+    EXPECT_GT(peakOf(false, LoopbackFormat::Float32), 1.5f) << "the plain mix clips";
+    float limited = peakOf(true, LoopbackFormat::Float32);
+    EXPECT_LE(limited, 0.8911f) << "at most -1 dBFS";
+    EXPECT_GT(limited, 0.5f) << "limited, not silenced";
+    // 16-bit output: no sample reaches the top code.
+    EXPECT_LT(peakOf(true, LoopbackFormat::Int16), 32767.0f / 32768.0f);
+}
