@@ -1,5 +1,6 @@
 #include "scene_flow/fade_sprite.h"
 
+#include "Model/multilanguage.h"
 #include "engine/core/class_wide.h"
 
 Ref<FadeSprite> FadeSprite::instance;
@@ -62,9 +63,11 @@ void FadeSprite::BeginFade() {
 }
 
 Routine FadeSprite::captionLoop() {
+    // "Loading" in the player's language, with its dots counting up.
+    const std::string word = Model::localText("loading", "Loading");
     for (;;) {
-        for (const char* text : {"Loading", "Loading.", "Loading..", "Loading..."}) {
-            if (LoadingText) LoadingText->text = text;
+        for (const char* dots : {"", ".", "..", "..."}) {
+            if (LoadingText) LoadingText->text = word + dots;
             co_await seconds(0.2f);
         }
     }

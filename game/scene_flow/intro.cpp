@@ -1,5 +1,6 @@
 #include "scene_flow/intro.h"
 
+#include "Model/multilanguage.h"
 #include "engine/data/registry.h"
 
 Routine LoadIntro::LoadNewScene() {
@@ -22,9 +23,10 @@ Routine LoadIntro::LoadingAnimation() {
     tween::color(
         label, [label] { return label->color; }, [label](Color c) { label->color = c; },
         Color(0, 0, 0, 1), 1.0f);
+    const std::string word = Model::localText("loading", "Loading");
     for (;;) {
-        for (const char* text : {"Loading", "Loading.", "Loading..", "Loading..."}) {
-            if (LoadingText) LoadingText->text = text;
+        for (const char* dots : {"", ".", "..", "..."}) {
+            if (LoadingText) LoadingText->text = word + dots;
             co_await seconds(0.2f);
         }
     }

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "Helpers/audio_manager.h"
+#include "Model/multilanguage.h"
 #include "ads/interstitial.h"
 #include "engine/data/registry.h"
 #include "input/touch_handler_extended.h"
@@ -44,7 +46,22 @@ void MainButton::toucEnded(int, Vector2 touchPosition) {
     Vector2 d = touchPosition - initTouch;
     if (d.x * d.x + d.y * d.y > kTapDistance * kTapDistance) return;
     if (audioSource) audioSource->play();
+    sayName();
     invoke("goToGame", kOpenDelay);
+}
+
+void MainButton::sayName() {
+    if (voiceIndex < 0) return;
+    Model::MultilanguageSounds::Init();
+    auto* voices = Model::MultilanguageSounds::instance.get();
+    std::shared_ptr<engine::AudioClip> clip =
+        voices ? voices->getSound(voiceGroup, voiceIndex) : nullptr;
+    if (!clip) return;
+    // Its own object at the root, so that the voice outlives the menu.
+    GameObject* speaker = GameObject::create("Voice " + clip->name());
+    auto* voice = speaker->addComponent<Helpers::SoundTransition>();
+    voice->setSound(clip);
+    voice->playSound();
 }
 
 void MainButton::goToGame() {
@@ -61,5 +78,7 @@ void MainButton::goToGame() {
 TAPLAND_REGISTER(MainButton, "MainButton") {
     reg.base<engine::Component>()
         .field("gamePhone", &MainButton::gamePhone)
+        .field("voiceGroup", &MainButton::voiceGroup)
+        .field("voiceIndex", &MainButton::voiceIndex)
         .method("goToGame", &MainButton::goToGame);
 }

@@ -4,6 +4,8 @@
 // spells: "<free>-<Mg...>-<rest>" opens "<Mg...><rest>", e.g. "01-MgFixture-Landscape"
 // opens "MgFixtureLandscape". The icon also carries a TouchGameObject, a 2D collider and
 // an audio source with its tap sound.
+#include <string>
+
 #include "engine/audio/audio_source.h"
 #include "input/touch_game_object.h"
 #include "prelude.h"
@@ -16,10 +18,15 @@ class MainButton : public Component {
     // World position at which the current touch began.
     Vector2 initTouch{0, 0};
     Ref<engine::AudioSource> audioSource;
+    // The game's spoken name: a clip of the language service's voice groups (none when
+    // voiceIndex is -1). It plays on through the scene change.
+    std::string voiceGroup = "gameNames";
+    int voiceIndex = -1;
 
     void goToGame();
     void touchBegan(int touchFingerId, Vector2 touchPosition);
     void toucEnded(int touchFingerId, Vector2 touchPosition);
+    void sayName();
 
     void awake() override;
 };

@@ -77,7 +77,10 @@ GameObject* MenuGrid::addGame(const MenuGame& game) {
     icon->setName(name);
     if (auto* image = icon->getComponent<engine::Image>()) image->sprite = game.icon;
     if (auto* sound = icon->getComponent<engine::AudioSource>()) sound->setClip(game.tapSound);
-    if (auto* button = icon->getComponent<MainButton>()) button->gamePhone = game.gamePhone;
+    if (auto* button = icon->getComponent<MainButton>()) {
+        button->gamePhone = game.gamePhone;
+        button->voiceIndex = game.voiceIndex;
+    }
     games.push_back(game);
     ++icons_;
     laidOutWidth_ = -1;
@@ -118,7 +121,8 @@ TAPLAND_REGISTER_RECORD(MenuGame, "MenuGame") {
     reg.field("scene", &MenuGame::scene)
         .field("icon", &MenuGame::icon)
         .field("tapSound", &MenuGame::tapSound)
-        .field("gamePhone", &MenuGame::gamePhone);
+        .field("gamePhone", &MenuGame::gamePhone)
+        .field("voiceIndex", &MenuGame::voiceIndex);
 }
 
 TAPLAND_REGISTER(MenuGrid, "MenuGrid") {

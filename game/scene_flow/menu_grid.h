@@ -21,6 +21,9 @@ struct MenuGame {
     std::shared_ptr<engine::Sprite> icon;         // the icon art
     std::shared_ptr<engine::AudioClip> tapSound;  // played when the icon is tapped
     int gamePhone = -1;                           // the toy the hub opens; -1 for others
+    // The clip of the language service's "gameNames" group that says the game's name when
+    // its icon is tapped; -1 for none.
+    int voiceIndex = -1;
 };
 
 class MenuGrid : public Component {

@@ -1,5 +1,6 @@
 #include "games/whack_a_hamster/game_controller_whack_a_hamster.h"
 
+#include "Helpers/audio_manager.h"
 #include "Helpers/tools.h"
 #include "engine/core/class_wide.h"
 #include "engine/data/registry.h"
@@ -157,7 +158,7 @@ void GameControllerWhackAHamster::onTouchBegan(int, Vector2 touchPosition) {
         swing = -75;
         ++score;
         if (score % TIMES_FOR_INCREASE_VEL == 0) changeValue = true;
-        if (auto* p = point.get()) p->playOneShot(audioClipPoint);
+        Helpers::playEffect("point", 1.0f);
         // A count-down still running would overwrite the new score.
         scoreTween_.get()->kill();
         showScore(score);
@@ -193,13 +194,13 @@ void GameControllerWhackAHamster::losePoints() {
 
 void GameControllerWhackAHamster::tapTomato(GameObject* tomato) {
     if (!tomato) return;
-    if (auto* s = smashFruit.get()) s->play();
+    Helpers::playEffect("smash", 1.0f);
     if (auto* ps = particleSplash.get()) {
         Vector3 t = tomato->transform()->position();
         ps->transform()->setPosition({t.x, t.y - 1.2f, 0});
         playAll(ps);
     }
-    if (auto* p = point.get()) p->playOneShot(audioClipPointLess, 0.5f);
+    Helpers::playEffect("pointsLost", 0.5f);
     losePoints();
     startRoutine("splashOutTomato", splashOutTomato(tomato));
 }
@@ -230,10 +231,10 @@ void GameControllerWhackAHamster::tapBomb(GameObject* bomb) {
     if (auto* c = bomb->getComponent<engine::CircleCollider2D>()) c->setEnabled(false);
     bomb->setActive(false);
     destroyObjects();
-    if (auto* b = boom.get()) b->play();
+    Helpers::playEffect("boom", 1.0f);
     startRoutine("shakeScreen", shakeScreen());
     Vibration::Vibrate(std::int64_t{500});
-    if (auto* p = point.get()) p->playOneShot(audioClipPointLess, 0.5f);
+    Helpers::playEffect("pointsLost", 0.5f);
     losePoints();
 }
 
@@ -301,11 +302,6 @@ TAPLAND_REGISTER(GameControllerWhackAHamster, "GameControllerWhackAHamster") {
         .field("objectsParent", &C::objectsParent)
         .field("particleSplash", &C::particleSplash)
         .field("particleBomb", &C::particleBomb)
-        .field("audioClipPoint", &C::audioClipPoint)
-        .field("audioClipPointLess", &C::audioClipPointLess)
-        .field("smashFruit", &C::smashFruit)
-        .field("boom", &C::boom)
-        .field("point", &C::point)
         .field("hamsterTag", &C::hamsterTag)
         .field("trapTags", &C::trapTags)
         .field("scoreText", &C::scoreText)

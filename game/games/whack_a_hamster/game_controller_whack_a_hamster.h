@@ -9,8 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/audio_clip.h"
-#include "engine/audio/audio_source.h"
 #include "engine/physics/physics2d.h"
 #include "engine/render/particles.h"
 #include "engine/render/sprite_renderer.h"
@@ -49,11 +47,6 @@ class GameControllerWhackAHamster : public Component {
     bool onAnimation = false;
     Ref<engine::ParticleSystem> particleSplash;
     Ref<engine::ParticleSystem> particleBomb;
-    std::shared_ptr<engine::AudioClip> audioClipPoint;
-    std::shared_ptr<engine::AudioClip> audioClipPointLess;
-    Ref<engine::AudioSource> smashFruit;
-    Ref<engine::AudioSource> boom;
-    Ref<engine::AudioSource> point;
     std::string hamsterTag;
     // Index 0 tomato, 1 bomb.
     std::vector<std::string> trapTags;

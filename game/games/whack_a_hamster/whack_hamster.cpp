@@ -1,5 +1,6 @@
 #include "games/whack_a_hamster/whack_hamster.h"
 
+#include "Helpers/audio_manager.h"
 #include "engine/data/registry.h"
 #include "engine/data/settings.h"
 #include "games/whack_a_hamster/game_controller_whack_a_hamster.h"
@@ -26,14 +27,13 @@ bool WhackHamster::rootAnimated() const {
 void WhackHamster::goOut() {
     if (auto* c = collider2D.get()) c->setEnabled(true);
     if (type == HAMSTER) {
-        audio = getComponent<engine::AudioSource>();
         if (auto* s = skeletonOf(0)) s->setAnimation(0, "accion", true);
     } else if (rootAnimated()) {
         if (auto* s = skeletonOf(0)) s->setAnimation(0, "idle", true);
     }
     float rise = type == BOMB ? 1.3f : 2.0f;
     tween::moveY(transform(), transform()->position().y + rise, 0.5f);
-    if (auto* p = pipe.get()) p->play();
+    Helpers::playEffect("pipe", 1.0f);
     // The stay counts from the start of the rise.
     startRoutine("hideHamster", hideHamster(secsToWait));
     if (auto* p = particles.get()) p->stop();
@@ -73,7 +73,7 @@ Routine WhackHamster::hittedHamster() {
         showChild(1, true);
     }
     if (type == HAMSTER) {
-        if (auto* a = audio.get()) a->play();
+        Helpers::playEffect("hit", 1.0f);
         if (auto* s = skeletonOf(1)) s->setAnimation(0, "dizzy", true);
         if (auto* c = collider2D.get()) c->setEnabled(false);
         startRoutine("hideHamster", hideHamster(1.0f));
@@ -92,7 +92,6 @@ Routine WhackHamster::hittedHamster() {
 
 TAPLAND_REGISTER(WhackAHamster::WhackHamster, "WhackHamster") {
     reg.base<engine::Component>()
-        .field("pipe", &WhackAHamster::WhackHamster::pipe)
         .field("particles", &WhackAHamster::WhackHamster::particles)
         .method("goOut", &WhackAHamster::WhackHamster::goOut)
         .method("hitHamster", &WhackAHamster::WhackHamster::hitHamster);

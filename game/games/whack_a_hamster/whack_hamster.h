@@ -30,12 +30,8 @@ class WhackHamster : public Component {
     int type = HAMSTER;
     Ref<Transform> objectsParent;
     Ref<GameControllerWhackAHamster> gcwh;
-    // Played as it rises.
-    Ref<engine::AudioSource> pipe;
     // Optional: stopped as it rises, played when hit.
     Ref<engine::ParticleSystem> particles;
-    // A hamster's hit sound: its own audio source, taken each time it rises.
-    Ref<engine::AudioSource> audio;
     Ref<engine::Collider2D> collider2D;
 
     void goOut();

@@ -1,0 +1,103 @@
+#!/usr/bin/env python3
+"""Makes the voice clips the child hears, in English and Spanish:
+content/resources/Game/MultilangSounds/ENG/<name>.ogg and .../SPA/<name>.ogg, named as
+content/resources/Game/multilanguage-sounds.json lists them.
+
+    python3 tools/content/make_voices.py [--only NAME]
+
+English is festival's HTS voice (cmu_us_slt_arctic_hts), Spanish espeak-ng's Spanish with a
+female variant; sox then shapes both into a clear, friendly voice: a little slower and
+brighter, rumble and hiss cut, gently compressed, silence trimmed, peaks at -3 dBFS like
+the effects. Every clip is checked after encoding: not clipped, not silent, not cut short.
+"""
+
+import argparse
+import os
+import subprocess
+import sys
+import tempfile
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from audio_kit import finish, stats  # noqa: E402
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+OUT = os.path.join(ROOT, "content", "resources", "Game", "MultilangSounds")
+
+# name: (English, Spanish). Game names are spoken when their menu icon is tapped; the
+# numbers serve the parental gate.
+LINES = {
+    "game_whack_a_hamster": ("Whack a Hamster!", "¡Golpea al hámster!"),
+    "number_1": ("One", "Uno"),
+    "number_2": ("Two", "Dos"),
+    "number_3": ("Three", "Tres"),
+    "number_4": ("Four", "Cuatro"),
+    "number_5": ("Five", "Cinco"),
+    "number_6": ("Six", "Seis"),
+    "number_7": ("Seven", "Siete"),
+    "number_8": ("Eight", "Ocho"),
+    "number_9": ("Nine", "Nueve"),
+}
+
+# Shaping after the synthesiser: slower, a touch higher, clear and even.
+SHAPE = {
+    "ENG": ["highpass", 90, "lowpass", 9500, "tempo", "-s", 0.82, "pitch", 120,
+            "equalizer", 3200, "1.2q", 3, "compand", "0.01,0.25", "6:-60,-60,-30,-18,-10,-9,0,-7", -4],
+    "SPA": ["highpass", 90, "lowpass", 9000, "tempo", "-s", 0.85,
+            "equalizer", 3000, "1.2q", 2, "compand", "0.01,0.25", "6:-60,-60,-30,-18,-10,-9,0,-7", -4],
+}
+# Leading and trailing silence trimmed; then a short pad so that nothing starts abruptly.
+TRIM = ["silence", 1, 0.005, "-55d", "reverse", "silence", 1, 0.005, "-55d", "reverse",
+        "pad", 0.03, 0.08]
+
+
+def synth(lang, text, wav):
+    if lang == "ENG":
+        subprocess.run(["text2wave", "-eval", "(voice_cmu_us_slt_arctic_hts)", "-o", wav],
+                       input=text.encode(), check=True, capture_output=True)
+    else:
+        subprocess.run(["espeak-ng", "-v", "es+f3", "-s", "120", "-p", "62", "-w", wav, text],
+                       check=True, capture_output=True)
+
+
+def check(path):
+    s = stats(path)
+    peak = float(s.get("Pk lev dB", "-inf"))
+    rms = float(s.get("RMS lev dB", "-inf"))
+    length = float(s.get("Length s", "0"))
+    problems = []
+    if peak > -0.5:
+        problems.append("clipped (peak %.1f dBFS)" % peak)
+    if rms < -35:
+        problems.append("too quiet (RMS %.1f dBFS)" % rms)
+    if length < 0.2:
+        problems.append("too short (%.2f s)" % length)
+    return peak, rms, length, problems
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--only")
+    args = ap.parse_args()
+    bad = 0
+    with tempfile.TemporaryDirectory() as tmp:
+        for name, texts in LINES.items():
+            if args.only and name != args.only:
+                continue
+            for lang, text in zip(("ENG", "SPA"), texts):
+                raw = os.path.join(tmp, "%s-%s.wav" % (lang, name))
+                synth(lang, text, raw)
+                out = os.path.join(OUT, lang, name + ".ogg")
+                finish(raw, out, effects=SHAPE[lang] + TRIM, peak_db=-3.0, fade_in=0.01,
+                       fade_out=0.04)
+                peak, rms, length, problems = check(out)
+                print("%-4s %-22s %5.2f s  peak %5.1f dBFS  RMS %5.1f dBFS %s"
+                      % (lang, name, length, peak, rms, "; ".join(problems)))
+                bad += bool(problems)
+    if bad:
+        sys.exit("%d clip(s) failed the level check" % bad)
+
+
+if __name__ == "__main__":
+    main()
