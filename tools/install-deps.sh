@@ -10,7 +10,7 @@ PACKAGES=(
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev libswresample-dev
   libpugixml-dev nlohmann-json3-dev libutf8proc-dev libcurl4-openssl-dev libglm-dev
   libcli11-dev libfmt-dev libgtest-dev libgmock-dev libbenchmark-dev
-  sox espeak-ng ffmpeg xvfb python3
+  sox espeak-ng festival festvox-us-slt-hts ffmpeg xvfb python3
 )
 
 missing=()
