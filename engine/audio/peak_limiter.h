@@ -19,6 +19,8 @@ class PeakLimiter {
     // Limits interleaved stereo frames in place (left, right, left, ...).
     void process(float* interleaved, std::size_t frames);
     float ceiling() const { return ceiling_; }
+    // How many frames the output lags the input.
+    std::size_t latency() const { return delay_ + 1; }
     // The gain applied to the latest frame (1 = untouched).
     float gain() const { return gain_; }
     void reset();

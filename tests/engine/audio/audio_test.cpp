@@ -8,6 +8,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/audio_tween.h"
+#include "engine/audio/peak_limiter.h"
 #include "engine/core/game_object.h"
 #include "engine/data/content.h"
 #include "engine/data/registry.h"
@@ -569,4 +570,33 @@ TEST(AudioSystem, LimiterKeepsFortyOverlappingEffectsBelowFullScale) {
     EXPECT_GT(limited, 0.5f) << "limited, not silenced";
     // 16-bit output: no sample reaches the top code.
     EXPECT_LT(peakOf(true, LoopbackFormat::Int16), 32767.0f / 32768.0f);
+}
+
+TEST(PeakLimiter, QuietSoundPassesUntouchedAndLoudPeaksStopAtTheCeiling) {
+    PeakLimiter limiter(kRate);
+    // Under the ceiling: the same samples, only delayed by the look-ahead.
+    std::vector<float> quiet(2000 * 2), out;
+    for (std::size_t f = 0; f < 2000; ++f)
+        quiet[f * 2] = quiet[f * 2 + 1] = 0.8f * std::sin(static_cast<float>(f) * 0.05f);
+    out = quiet;
+    limiter.process(out.data(), 2000);
+    const std::size_t delay = limiter.latency();
+    EXPECT_NEAR(static_cast<double>(delay) / kRate, 0.0015, 0.0001);
+    float worst = 0;
+    for (std::size_t f = delay; f < 2000; ++f)
+        worst = std::max(worst, std::fabs(out[f * 2] - quiet[(f - delay) * 2]));
+    EXPECT_LT(worst, 1e-6f);
+    // A sudden burst eight times full scale: nothing gets past the ceiling, and the gain
+    // comes back once it has passed.
+    std::vector<float> burst(30000 * 2, 0.0f);
+    for (std::size_t f = 1000; f < 1100; ++f)
+        burst[f * 2] = burst[f * 2 + 1] = (f % 2 ? 8.0f : -8.0f);
+    for (std::size_t f = 1100; f < 30000; ++f)
+        burst[f * 2] = burst[f * 2 + 1] = 0.5f;
+    limiter.process(burst.data(), 30000);
+    float peak = 0;
+    for (float v : burst)
+        peak = std::max(peak, std::fabs(v));
+    EXPECT_LE(peak, limiter.ceiling() + 1e-6f);
+    EXPECT_NEAR(burst[29999 * 2], 0.5f, 0.01f) << "released";
 }
