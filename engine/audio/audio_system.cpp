@@ -3,6 +3,7 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
@@ -86,6 +87,59 @@ struct AudioSystem::Impl {
     // The loopback's own limiter (config.limiter): the mix is rendered as floats, limited,
     // then given in the asked-for format.
     std::unique_ptr<PeakLimiter> limiter;
+    // The default device with the limiter: OpenAL Soft mixes into a loopback device that
+    // SDL's audio thread pulls from, through the limiter, so that what reaches the
+    // speakers never clips. 0 when sound goes straight to an OpenAL device.
+    SDL_AudioDeviceID sdlDevice = 0;
+    bool sdlInited = false;
+
+    static void SDLCALL sdlMix(void* user, Uint8* stream, int len) {
+        auto* m = static_cast<Impl*>(user);
+        int frames = len / static_cast<int>(sizeof(float) * 2);
+        m->renderSamples(m->device, stream, frames);
+        m->limiter->process(reinterpret_cast<float*>(stream), static_cast<std::size_t>(frames));
+    }
+
+    // Opens SDL's default output and a float loopback device for it; false (and nothing
+    // left open) when either is missing.
+    bool openSdlOutput(int rate) {
+        auto openLoopback = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
+            alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+        renderSamples = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(
+            alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+        auto supported = reinterpret_cast<LPALCISRENDERFORMATSUPPORTEDSOFT>(
+            alcGetProcAddress(nullptr, "alcIsRenderFormatSupportedSOFT"));
+        if (!openLoopback || !renderSamples || !supported) return false;
+        if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
+            if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+            sdlInited = true;
+        }
+        SDL_AudioSpec want{};
+        want.freq = rate;
+        want.format = AUDIO_F32SYS;
+        want.channels = 2;
+        want.samples = 1024;
+        want.callback = &Impl::sdlMix;
+        want.userdata = this;
+        SDL_AudioSpec have{};
+        // No changes allowed: SDL converts to whatever the hardware takes.
+        sdlDevice = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        if (sdlDevice != 0) device = openLoopback(nullptr);
+        if (!device || !supported(device, rate, ALC_STEREO_SOFT, ALC_FLOAT_SOFT)) {
+            closeSdl();
+            return false;
+        }
+        limiter = std::make_unique<PeakLimiter>(rate);
+        return true;
+    }
+
+    void closeSdl() {
+        if (sdlDevice) SDL_CloseAudioDevice(sdlDevice);
+        sdlDevice = 0;
+        if (device && !context) alcCloseDevice(device), device = nullptr;
+        if (sdlInited) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        sdlInited = false;
+    }
 
     void makeCurrent() const {
         if (context && alcGetCurrentContext() != context) alcMakeContextCurrent(context);
@@ -337,6 +391,9 @@ void AudioSystem::configure(const AudioConfig& config) {
 
 void AudioSystem::closeDevice() {
     Impl& m = *impl_;
+    // SDL's thread stops pulling (and has returned) before anything it mixes goes away.
+    if (m.sdlDevice) SDL_CloseAudioDevice(m.sdlDevice);
+    m.sdlDevice = 0;
     for (std::uint32_t i = 0; i < m.voices.size(); ++i)
         if (m.voices[i].live) m.release({i, m.voices[i].generation});
     if (m.context) {
@@ -351,6 +408,7 @@ void AudioSystem::closeDevice() {
     if (m.device) alcCloseDevice(m.device);
     m.device = nullptr;
     m.context = nullptr;
+    m.closeSdl();
     m.freeSources.clear();
     m.sourceCount = 0;
     m.buffers.clear();
@@ -410,6 +468,12 @@ void AudioSystem::ensureOpen() {
                  ALC_FALSE,
                  ALC_OUTPUT_LIMITER_SOFT,
                  ALC_FALSE};
+    } else if (config_.limiter && config_.deviceName.empty() && m.openSdlOutput(44100)) {
+        m.loopback = false;
+        m.rate = 44100;
+        attrs = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
+                 ALC_FLOAT_SOFT,           ALC_FREQUENCY,   44100,
+                 ALC_OUTPUT_LIMITER_SOFT,  ALC_FALSE};
     } else {
         m.device = alcOpenDevice(config_.deviceName.empty() ? nullptr : config_.deviceName.c_str());
         if (!m.device) {
@@ -427,7 +491,12 @@ void AudioSystem::ensureOpen() {
     if (!m.context || !alcMakeContextCurrent(m.context)) {
         logWarning("The audio device opened but refused a context; the game runs without sound");
         if (m.context) alcDestroyContext(m.context);
-        alcCloseDevice(m.device);
+        m.context = nullptr;
+        if (m.sdlDevice) {
+            m.closeSdl();
+        } else {
+            alcCloseDevice(m.device);
+        }
         m.device = nullptr;
         m.context = nullptr;
         output_ = Output::Unavailable;
@@ -449,7 +518,10 @@ void AudioSystem::ensureOpen() {
     alDistanceModel(AL_NONE);
     alListenerf(AL_GAIN, masterVolume_);
     output_ = m.loopback ? Output::Loopback : Output::Device;
-    if (paused_ && m.devicePause) m.devicePause(m.device);
+    if (m.sdlDevice)
+        SDL_PauseAudioDevice(m.sdlDevice, paused_ ? 1 : 0);
+    else if (paused_ && m.devicePause)
+        m.devicePause(m.device);
 }
 
 void AudioSystem::setVolume(float volume) {
@@ -464,14 +536,20 @@ void AudioSystem::pause() {
     if (paused_) return;
     paused_ = true;
     Impl& m = *impl_;
-    if (m.device && !m.loopback && m.devicePause) m.devicePause(m.device);
+    if (m.sdlDevice)
+        SDL_PauseAudioDevice(m.sdlDevice, 1);
+    else if (m.device && !m.loopback && m.devicePause)
+        m.devicePause(m.device);
 }
 
 void AudioSystem::resume() {
     if (!paused_) return;
     paused_ = false;
     Impl& m = *impl_;
-    if (m.device && !m.loopback && m.deviceResume) m.deviceResume(m.device);
+    if (m.sdlDevice)
+        SDL_PauseAudioDevice(m.sdlDevice, 0);
+    else if (m.device && !m.loopback && m.deviceResume)
+        m.deviceResume(m.device);
 }
 
 int AudioSystem::sampleRate() const {

@@ -3,7 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
 
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
@@ -599,4 +606,49 @@ TEST(PeakLimiter, QuietSoundPassesUntouchedAndLoudPeaksStopAtTheCeiling) {
         peak = std::max(peak, std::fabs(v));
     EXPECT_LE(peak, limiter.ceiling() + 1e-6f);
     EXPECT_NEAR(burst[29999 * 2], 0.5f, 0.01f) << "released";
+}
+
+TEST(AudioSystem, TheDefaultDeviceHearsTheMixThroughTheLimiter) {
+    // SDL's disk driver stands in for a sound card: what would reach the speakers is
+    // written to a file.
+    auto file = std::filesystem::temp_directory_path() / "tapland-device-mix.raw";
+    std::filesystem::remove(file);
+    const char* savedDriver = std::getenv("SDL_AUDIODRIVER");
+    std::string driver = savedDriver ? savedDriver : "";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "5", 1);
+    {
+        engine::testing::Harness h;
+        AudioSystem& audio = h.world().system<AudioSystem>();
+        audio.configure(AudioConfig{});
+        ASSERT_EQ(audio.open(), AudioSystem::Output::Device);
+        auto boom = AudioClip::loadNamed("whack_boom");
+        ASSERT_NE(boom, nullptr);
+        for (int i = 0; i < 40; ++i) {
+            auto* s = GameObject::create("Effect" + std::to_string(i))->addComponent<AudioSource>();
+            s->setPlayOnAwake(false);
+            s->setClip(boom);
+            s->play();
+        }
+        h.step(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        audio.configure(AudioConfig::loopback());  // closes the device
+    }
+    if (driver.empty())
+        unsetenv("SDL_AUDIODRIVER");
+    else
+        setenv("SDL_AUDIODRIVER", driver.c_str(), 1);
+    std::ifstream in(file, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+    std::filesystem::remove(file);
+    ASSERT_GT(bytes.size(), 44100u * 8 / 4) << "at least a quarter second was mixed";
+    float peak = 0;
+    for (std::size_t i = 0; i + 4 <= bytes.size(); i += 4) {
+        float v;
+        std::memcpy(&v, bytes.data() + i, 4);
+        peak = std::max(peak, std::fabs(v));
+    }
+    EXPECT_GT(peak, 0.5f) << "the effects were heard";
+    EXPECT_LE(peak, 0.8911f) << "forty booms at once stay under -1 dBFS";
 }
