@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <algorithm>
 #include <cmath>
 #include <set>
 
+#include "Helpers/audio_manager.h"
 #include "engine/physics/collider2d.h"
 #include "engine/render/sprite_renderer.h"
 #include "whack_fixture.h"
@@ -292,3 +295,31 @@ TEST(WhackAHamster, OnlyTheFirstFingerIsServed) {
 }
 
 }  // namespace
+
+TEST(WhackAHamster, ItsSoundsComeFromTheScenesEffectTable) {
+    WhackWorld w;
+    Helpers::AudioManager* table = Helpers::AudioManager::instance.get();
+    ASSERT_NE(table, nullptr);
+    // Each effect sent to a source of its own, so that the test hears which one played.
+    std::map<std::string, engine::AudioSource*> heard;
+    for (const char* tag : {"pipe", "hit", "point", "pointsLost", "smash", "boom"}) {
+        ASSERT_NE(table->entry(tag), nullptr) << tag;
+        auto* s =
+            GameObject::create(std::string("Ear ") + tag)->addComponent<engine::AudioSource>();
+        s->setPlayOnAwake(false);
+        table->entry(tag)->audioSource = s;
+        heard[tag] = s;
+    }
+    WhackHamster* hamster = w.waitForUp(WhackHamster::HAMSTER);
+    ASSERT_NE(hamster, nullptr);
+    w.h.advance(0.6f);  // the rise's pipe sound has ended
+    for (auto& [tag, s] : heard)
+        s->stop();
+    w.tap(whacktest::WhackWorld::aimOf(hamster));
+    w.h.step(2);
+    EXPECT_TRUE(heard["point"]->isPlaying());
+    EXPECT_TRUE(heard["hit"]->isPlaying());
+    for (const char* quiet : {"pointsLost", "smash", "boom"})
+        EXPECT_FALSE(heard[quiet]->isPlaying()) << quiet;
+    EXPECT_FALSE(w.h.log().contains("Error clip no encontrado"));
+}
