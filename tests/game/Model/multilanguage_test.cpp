@@ -279,6 +279,32 @@ TEST_F(LanguageFiles, StringsAndVoiceClipsByGroupInTheCurrentLanguage) {
     EXPECT_EQ(sounds.getSound("split", 7), nullptr);
 }
 
+TEST_F(LanguageFiles, GameJsonReadsTheCommonFrameAndNamesWhatIsWrong) {
+    write("Game/levels.json", R"({"version": "2", "name": "levels", "elements": [3, 5, 8]})");
+    write("Game/words.json", R"({"version": "1", "name": "w", "elements": ["a", 2]})");
+    write("Game/flat.json", R"([1, 2])");
+    auto h = launch();
+    Model::GameJSON<int> levels("Game/levels.json");
+    EXPECT_EQ(levels.getVersion(), "2");
+    EXPECT_EQ(levels.getName(), "levels");
+    EXPECT_EQ(levels.getElements(), (std::vector<int>{3, 5, 8}));
+    ASSERT_NE(levels.getElement(2), nullptr);
+    EXPECT_EQ(*levels.getElement(2), 8);
+    EXPECT_EQ(levels.getElement(3), nullptr);
+    EXPECT_TRUE(levels.error().empty());
+    struct Case {
+        std::string path, error;
+    };
+    for (const Case& c : {Case{"Game/words", "Game/words: elements[1]: must be a string"},
+                          Case{"Game/flat", "Game/flat: must be an object"},
+                          Case{"Game/none.json", "Game/none: not found"}}) {
+        Model::GameJSON<std::string> j(c.path);
+        EXPECT_EQ(j.error().substr(0, c.error.size()), c.error);
+        EXPECT_TRUE(j.getElements().empty());
+        EXPECT_TRUE(h->log().contains(c.error, engine::LogLevel::Error)) << c.error;
+    }
+}
+
 TEST(GameLanguageFiles, EveryKeyAndVoiceOfTheGameExistsInBothLanguages) {
     engine::testing::Harness h;
     MultilanguageManager::Init();
