@@ -10,6 +10,7 @@
 
 #include "Model/multilanguage.h"
 #include "engine/data/content.h"
+#include "engine/data/scene_loader.h"
 #include "engine/data/settings.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/system_language.h"
@@ -134,6 +135,33 @@ TEST_F(LanguageFiles, LabelsShowTheirTextWithLineBreaksAndFollowAChangeOfLanguag
     service().changeLanguage(MultilanguageManager::ENG);
     EXPECT_EQ(service().multilanguageTexts.size(), 3u);
     EXPECT_TRUE(h->log().errors().empty());
+}
+
+TEST_F(LanguageFiles, ALabelInASceneFileStartsTheServiceWhichOutlivesTheScene) {
+    write("Game/multilanguage-text.xml", kTexts);
+    fs::path scenes = root / "scenes";
+    fs::create_directories(scenes);
+    std::ofstream(scenes / "Labels.json") << R"({"objects": [
+        {"name": "Title", "components": [
+          {"type": "Text", "text": "authored"},
+          {"type": "MultilanguageText", "nameID": "two"}]}]})";
+    std::ofstream(scenes / "Empty.json") << R"({"objects": []})";
+    auto h = launch(Language::Spanish);
+    for (const char* name : {"Labels", "Empty"})
+        h->registerScene(name, [scenes](engine::Scene&, const std::string& n) {
+            return engine::buildSceneFromFile(scenes / (n + ".json"));
+        });
+    ASSERT_TRUE(h->loadScene("Labels"));
+    h->step(1);
+    GameObject* title = GameObject::find("Title");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->getComponent<engine::Text>()->text, "Uno\nDos");
+    ASSERT_TRUE(h->loadScene("Empty"));
+    h->step(1);
+    ASSERT_TRUE(MultilanguageManager::instance);
+    EXPECT_TRUE(service().multilanguageTexts.empty()) << "the label left with its scene";
+    service().changeLanguage(0);
+    EXPECT_TRUE(h->log().errors().empty()) << h->log().errors().front();
 }
 
 TEST_F(LanguageFiles, GameFilesWinOverModelFilesAndModelAloneIsFound) {
