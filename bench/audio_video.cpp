@@ -2,6 +2,9 @@
 //  - Mix/N: N looping sources (mono and stereo, at different pitches so every one is
 //    resampled) mixed for one second of 44.1 kHz stereo on the loopback device. The
 //    target is 32 sources in under 5 ms of CPU per second of sound.
+//  - PeakLimiter: the mix's limiter over one second of 44.1 kHz stereo that keeps it
+//    busy (a loud tone with bursts far over the ceiling); it runs on the audio thread
+//    for every sample the device plays.
 //  - Decode: the next picture of a video decoded and converted to RGBA, as the video
 //    player's worker does it. The target is under one 60 Hz frame (16.7 ms); the
 //    "frames_per_budget" counter says how many pictures fit in one such frame.
@@ -12,6 +15,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
+#include "engine/audio/peak_limiter.h"
 #include "engine/core/game_object.h"
 #include "engine/data/content.h"
 #include "engine/testing/harness.h"
@@ -63,6 +67,22 @@ void BM_Mix(benchmark::State& state) {
 }
 BENCHMARK(BM_Mix)->Args({1, 0})->Args({1, 1})->Args({8, 0})->Args({32, 0})->Args({32, 1})->Unit(
     benchmark::kMillisecond);
+
+void BM_PeakLimiter(benchmark::State& state) {
+    PeakLimiter limiter(44100);
+    std::vector<float> second(44100 * 2), work;
+    for (std::size_t f = 0; f < 44100; ++f) {
+        float v = std::sin(static_cast<float>(f) * 0.06f) * ((f / 4410) % 2 ? 3.0f : 0.5f);
+        second[f * 2] = v;
+        second[f * 2 + 1] = -v;
+    }
+    for (auto _ : state) {
+        work = second;
+        limiter.process(work.data(), 44100);
+        benchmark::DoNotOptimize(work.data());
+    }
+}
+BENCHMARK(BM_PeakLimiter)->Unit(benchmark::kMillisecond);
 
 void BM_Decode(benchmark::State& state, std::string file) {
     if (!std::filesystem::exists(file)) {

@@ -127,6 +127,33 @@ TEST(AudioManager, LoopsFadeInAndOutOnTheirOwnSourceAndPitchesChange) {
     EXPECT_FLOAT_EQ(t.own->volume(), 0.5f);
 }
 
+TEST(AudioManager, TheBackgroundSourceFadesAndBendsAndStopAudiosStopsTheMainSource) {
+    Table t;
+    GameObject* g = GameObject::create("Background");
+    auto* bg = g->addComponent<engine::AudioSource>();
+    bg->setPlayOnAwake(false);
+    bg->setClip(media("sine440.wav"));
+    bg->setLoop(true);
+    bg->play();
+    t.manager->backgroundSound = bg;
+    t.manager->FadeBackground(0.2f, 1.0f);
+    t.manager->ChangePitchBG(1.5f, 0.5f);
+    t.h.advance(0.25f);
+    EXPECT_LT(bg->volume(), 1.0f);
+    EXPECT_GT(bg->volume(), 0.2f);
+    t.h.advance(1.0f);
+    EXPECT_FLOAT_EQ(bg->volume(), 0.2f);
+    EXPECT_FLOAT_EQ(bg->pitch(), 1.5f);
+    EXPECT_TRUE(bg->isPlaying());
+
+    t.manager->PlayClip("free", 1, 1);
+    EXPECT_TRUE(t.manager->mainAudio->isPlaying());
+    t.manager->StopAudios();
+    EXPECT_FALSE(t.manager->mainAudio->isPlaying());
+    t.manager->StopAudios(bg);
+    EXPECT_FALSE(bg->isPlaying());
+}
+
 TEST(AudioManager, ABurstSoundOutlivesTheBalloonThatMadeIt) {
     engine::testing::Harness h;
     auto clip = media("sine440.wav");
