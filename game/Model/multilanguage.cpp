@@ -69,19 +69,20 @@ Ref<MultilanguageSounds> MultilanguageSounds::instance;
 
 // ---------------------------------------------------------------- MultilanguageManager
 
+namespace {
+// The list Init was given, for the manager it makes (its awake runs inside addComponent).
+std::optional<std::vector<int>> initLangs;
+}  // namespace
+
 void MultilanguageManager::Init(std::optional<std::vector<int>> list) {
     // Once per run; a run here is the life of the world the manager lives in.
     if (initFlag && instance) return;
     initFlag = true;
     if (instance) return;
+    if (list && !list->empty()) initLangs = std::move(list);
     GameObject* g = GameObject::create(kServiceObject);
-    auto* m = g->addComponent<MultilanguageManager>();
-    // addComponent woke it with the default list; a list passed here replaces it.
-    if (list && !list->empty() && instance.get() == m && *list != m->langs) {
-        m->langs = *list;
-        m->loadPreference();
-        m->LANG = std::min(m->LANG, m->lastLanguage());
-    }
+    g->addComponent<MultilanguageManager>();
+    initLangs.reset();
 }
 
 void MultilanguageManager::awake() {
@@ -91,7 +92,7 @@ void MultilanguageManager::awake() {
     }
     instance = this;
     engine::dontDestroyOnLoad(gameObject());
-    if (langs.empty()) langs = DEFAULT_LANGS;
+    if (langs.empty()) langs = initLangs.value_or(DEFAULT_LANGS);
     loadPreference();
     loadData();
     int last = lastLanguage();

@@ -109,6 +109,17 @@ TEST_F(LanguageFiles, FirstStartTakesTheDeviceLanguageAndTheStoredOneWinsLater) 
         EXPECT_EQ(service().language(), c.stored);
         EXPECT_EQ(service().getText("hello"), c.stored == 1 ? "Hola" : "Hello");
     }
+    // A list of its own: the device's French is the second language there.
+    fs::remove_all(root / "data");
+    fs::create_directories(root / "data");
+    auto h = launch(Language::French);
+    MultilanguageManager::Init(
+        std::vector<int>{static_cast<int>(Language::English), static_cast<int>(Language::French)});
+    EXPECT_EQ(service().language(), 1);
+    EXPECT_EQ(engine::Settings::getInt("LENGUAGE", -1), 1);
+    MultilanguageManager::Init();  // once per run: a second call changes nothing
+    EXPECT_EQ(service().langs.size(), 2u);
+    EXPECT_EQ(service().langs[1], static_cast<int>(Language::French));
 }
 
 TEST_F(LanguageFiles, LabelsShowTheirTextWithLineBreaksAndFollowAChangeOfLanguage) {
