@@ -1,10 +1,16 @@
 #include "Helpers/audio_manager.h"
 
 #include "engine/audio/audio_tween.h"
+#include "engine/core/class_wide.h"
 
 namespace Helpers {
 
 Ref<AudioManager> AudioManager::instance;
+
+namespace {
+// A scene without a manager is told once.
+bool toldNoManager = false;
+}  // namespace
 
 // ---------------------------------------------------------------- AudioManager
 
@@ -145,9 +151,9 @@ void playEffect(const std::string& tag, float vol, float pitch) {
         m->PlayClip(tag, vol, pitch);
         return;
     }
-    static bool told = false;
-    if (!told) engine::logWarning("No AudioManager in the scene: effect \"{}\" not played", tag);
-    told = true;
+    if (!toldNoManager)
+        engine::logWarning("No AudioManager in the scene: effect \"{}\" not played", tag);
+    toldNoManager = true;
 }
 
 // ---------------------------------------------------------------- AutoDestroyAudio
@@ -259,4 +265,9 @@ TAPLAND_REGISTER(Helpers::SoundTransition, "SoundTransition") {
     reg.base<engine::Component>()
         .field("sound", &Helpers::SoundTransition::sound)
         .method("playSound", &Helpers::SoundTransition::playSound);
+}
+
+TAPLAND_CLASS_WIDE_RESET(AudioManager) {
+    Helpers::AudioManager::instance = nullptr;
+    Helpers::toldNoManager = false;
 }

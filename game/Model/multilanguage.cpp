@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/core/class_wide.h"
 #include "engine/data/resources.h"
 #include "engine/data/settings.h"
 #include "engine/platform/platform.h"
@@ -533,4 +534,11 @@ TAPLAND_REGISTER(Model::MultilanguageManager, "MultilanguageManager") {
 
 TAPLAND_REGISTER(Model::MultilanguageText, "MultilanguageText") {
     reg.base<engine::Component>().field("nameID", &Model::MultilanguageText::nameID);
+}
+
+TAPLAND_CLASS_WIDE_RESET(Multilanguage) {
+    Model::MultilanguageManager::instance = nullptr;
+    Model::MultilanguageManager::initFlag = false;
+    Model::MultilanguageStrings::instance = nullptr;
+    Model::MultilanguageSounds::instance = nullptr;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/class_wide.h"
 #include "engine/data/settings.h"
 
 namespace Model {
@@ -165,4 +166,8 @@ TAPLAND_REGISTER(Model::MusicManager, "MusicManager") {
         .method("playDefaultTrack", &Model::MusicManager::playDefaultTrack)
         .method("mute", &Model::MusicManager::mute)
         .method("enabled", &Model::MusicManager::enabled);
+}
+
+TAPLAND_CLASS_WIDE_RESET(MusicManager) {
+    Model::MusicManager::instance = nullptr;
 }

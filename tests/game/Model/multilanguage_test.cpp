@@ -68,10 +68,11 @@ struct LanguageFiles : ::testing::Test {
         std::ofstream(p) << text;
     }
     std::unique_ptr<engine::testing::Harness> launch(Language device = Language::English) {
-        engine::Platform::setLanguage(std::make_shared<DeviceLanguage>(device));
         engine::testing::HarnessOptions o;
         o.dataDir = (root / "data").string();
         auto h = std::make_unique<engine::testing::Harness>(o);
+        // After the harness, which puts the class-wide state and the platform back.
+        engine::Platform::setLanguage(std::make_shared<DeviceLanguage>(device));
         return h;
     }
     static MultilanguageManager& service() {

@@ -19,8 +19,17 @@ using flowtest::worldOf;
 
 namespace {
 
-constexpr const char* kWhackIcon = "MenuCanvas/ScrollView/IconsGrid/02-MgWhackAHamster-Landscape";
 constexpr const char* kWhack = "MgWhackAHamsterLandscape";
+
+// Whack-a-Hamster's icon, wherever the grid put it.
+GameObject* whackIcon(FlowWorld& w) {
+    GameObject* grid = w.h.find("MenuCanvas/ScrollView/IconsGrid");
+    if (!grid) return nullptr;
+    for (Transform* c : grid->transform()->children())
+        if (c->gameObject()->name().find("-MgWhackAHamster-") != std::string::npos)
+            return c->gameObject();
+    return nullptr;
+}
 
 TEST(MusicAcrossScenes, PlaysOnWithoutAGapOrRestartFromTheMenuIntoWhackAHamsterAndBack) {
     FlowWorld w;
@@ -50,7 +59,9 @@ TEST(MusicAcrossScenes, PlaysOnWithoutAGapOrRestartFromTheMenuIntoWhackAHamsterA
             },
             5.0f);
     };
-    w.tap(worldOf(w.h.find(kWhackIcon)));
+    GameObject* icon = whackIcon(w);
+    ASSERT_NE(icon, nullptr);
+    w.tap(worldOf(icon));
     ASSERT_TRUE(stepUntilScene(kWhack));
     w.h.stepUntil(
         [&] {
@@ -105,7 +116,9 @@ TEST(MainMenu, ATappedIconSaysTheGamesNameInThePlayersLanguageIntoTheGame) {
         engine::Settings::setInt("LENGUAGE", lang);
         ASSERT_TRUE(w.open("MainMenu"));
         w.h.advance(4.6f);
-        w.tap(worldOf(w.h.find(kWhackIcon)));
+        GameObject* icon = whackIcon(w);
+        ASSERT_NE(icon, nullptr);
+        w.tap(worldOf(icon));
         float tapped = w.now();
         GameObject* voice = w.h.find("Voice game_whack_a_hamster");
         ASSERT_NE(voice, nullptr) << lang;
