@@ -8,7 +8,8 @@ content/resources/Game/multilanguage-sounds.json lists them.
 English is festival's HTS voice (cmu_us_slt_arctic_hts), Spanish espeak-ng's Spanish with a
 female variant; sox then shapes both into a clear, friendly voice: a little slower and
 brighter, rumble and hiss cut, gently compressed, silence trimmed, peaks at -3 dBFS like
-the effects. Every clip is checked after encoding: not clipped, not silent, not cut short.
+the effects. Every clip is checked after encoding: not clipped, not silent, not cut short,
+and quiet in its last 30 ms (the word ended before the file does).
 """
 
 import argparse
@@ -44,7 +45,7 @@ LINES = {
 SHAPE = {
     "ENG": ["highpass", 90, "lowpass", 9500, "tempo", "-s", 0.82, "pitch", 120,
             "equalizer", 3200, "1.2q", 3, "compand", "0.01,0.25", "6:-60,-60,-30,-18,-10,-9,0,-7", -4],
-    "SPA": ["highpass", 90, "lowpass", 9000, "tempo", "-s", 0.85,
+    "SPA": ["highpass", 90, "lowpass", 9000, "tempo", "-s", 0.92,
             "equalizer", 3000, "1.2q", 2, "compand", "0.01,0.25", "6:-60,-60,-30,-18,-10,-9,0,-7", -4],
 }
 # Leading and trailing silence trimmed; then a short pad so that nothing starts abruptly.
@@ -71,8 +72,13 @@ def check(path):
         problems.append("clipped (peak %.1f dBFS)" % peak)
     if rms < -35:
         problems.append("too quiet (RMS %.1f dBFS)" % rms)
-    if length < 0.2:
+    if length < 0.3:
         problems.append("too short (%.2f s)" % length)
+    # The word must have ended before the file does (nothing cut off at the end).
+    r = subprocess.run(["sox", path, "-n", "trim", "-0.03", "stats"], capture_output=True, text=True)
+    tail = [ln.split()[-1] for ln in r.stderr.splitlines() if ln.startswith("Pk lev dB")]
+    if tail and float(tail[0]) > -30:
+        problems.append("cut off (last 30 ms at %s dBFS)" % tail[0])
     return peak, rms, length, problems
 
 
@@ -86,8 +92,12 @@ def main():
             if args.only and name != args.only:
                 continue
             for lang, text in zip(("ENG", "SPA"), texts):
+                said = os.path.join(tmp, "%s-%s-said.wav" % (lang, name))
+                synth(lang, text, said)
+                # The synthesisers speak at 32 kHz (festival's HTS voice) and 22.05 kHz
+                # (espeak-ng); finish() counts lengths at 44.1 kHz, so resample first.
                 raw = os.path.join(tmp, "%s-%s.wav" % (lang, name))
-                synth(lang, text, raw)
+                subprocess.run(["sox", "-D", said, "-r", "44100", raw], check=True)
                 out = os.path.join(OUT, lang, name + ".ogg")
                 finish(raw, out, effects=SHAPE[lang] + TRIM, peak_db=-3.0, fade_in=0.01,
                        fade_out=0.04)

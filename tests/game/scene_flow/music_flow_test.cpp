@@ -145,10 +145,9 @@ TEST(MainMenu, ATappedIconSaysTheGamesNameInThePlayersLanguageIntoTheGame) {
             },
             3.0f));
         EXPECT_GE(w.now() - tapped, length - 0.02f);
-        // The English name (0.9 s) is still being said as the game opens 0.87 s after.
-        if (lang == 0) {
-            EXPECT_TRUE(inGame);
-        }
+        // The name (1.3 s in English, 1.5 s in Spanish) is still being said as the game
+        // opens, 0.87 s after the tap.
+        EXPECT_TRUE(inGame);
         EXPECT_TRUE(w.waitFor(kWhack));
     }
 }
