@@ -58,7 +58,11 @@ void MainMenuUI::attractScroll() {
     }
     const int axis = MenuOrientation == Orientation::Horizontal ? 0 : 1;
     const float firstLeg = MenuOrientation == Orientation::Horizontal ? 0.5f : 0.75f;
-    auto leg = [g, axis](float end, float duration) {
+    // From where the grid is: on a return from a game that is the position the scroll view
+    // brought back, which the attract scroll must not take away.
+    const float base = g->anchoredPosition()[axis];
+    auto leg = [g, axis, base](float end, float duration) {
+        end += base;
         return tween::to(
             g, [g, axis] { return g->anchoredPosition()[axis]; },
             [g, axis](float v) {

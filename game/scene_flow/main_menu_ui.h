@@ -22,7 +22,8 @@ class MainMenuUI : public Component {
     Ref<engine::AudioSource> audioSource;
     Orientation MenuOrientation = Orientation::Horizontal;
     // Anchored positions of the grid for the attract scroll (x when horizontal, y when
-    // vertical). Horizontal: endPos is -startPos.
+    // vertical), measured from where the grid is when it starts (0 on a first visit).
+    // Horizontal: endPos is -startPos.
     float startPos = 0.0f;
     float endPos = 0.0f;
     std::shared_ptr<engine::AudioClip> ClipScroll;

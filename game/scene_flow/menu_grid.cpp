@@ -8,6 +8,7 @@
 #include "engine/data/registry.h"
 #include "engine/ui/graphic.h"
 #include "scene_flow/main_button.h"
+#include "scene_flow/snap_scroll_ui.h"
 
 namespace {
 // Scene names end in the layout the minigame frame uses; the icon name splits there.
@@ -88,8 +89,19 @@ GameObject* MenuGrid::addGame(const MenuGame& game) {
     return icon;
 }
 
+SnapScrollUI* MenuGrid::pageSnapper() {
+    Transform* parent = transform()->parent();
+    if (!parent) return nullptr;
+    auto* view = parent->getComponent<engine::ScrollRect>();
+    return view && view->content.get() == rect() ? parent->getComponent<SnapScrollUI>() : nullptr;
+}
+
 void MenuGrid::lateUpdate() {
-    if (engine::RectTransform* r = rect(); r && r->rect().width != laidOutWidth_) layout();
+    engine::RectTransform* r = rect();
+    if (!r) return;
+    SnapScrollUI* snap = pageSnapper();
+    if (r->rect().width != laidOutWidth_ || (snap && snap->viewHeight() != laidOutViewHeight_))
+        layout();
 }
 
 void MenuGrid::layout() {
@@ -111,8 +123,24 @@ void MenuGrid::layout() {
             {col * cellSize.x, -(top + static_cast<float>(row) * cellSize.y)});
     }
     // Tall enough for every row, so that the scroll view can bring the last into view.
-    const float height =
+    float height =
         std::max(minHeight, top + static_cast<float>(std::max(rows - 1, 0)) * cellSize.y + bottom);
+    // In a page-snapping view a page is a row: at rest a row sits where the first one does,
+    // and the last page is the one that shows the last row in the view's lowest full row
+    // slot. The grid is made tall enough to scroll to that page, so that the view's edge
+    // never pulls the content off it.
+    if (SnapScrollUI* snap = pageSnapper()) {
+        const float view = snap->viewHeight();
+        laidOutViewHeight_ = view;
+        const int slots = std::max(
+            1, static_cast<int>(std::floor((view - top - bottom) / cellSize.y + 1e-4f)) + 1);
+        const int pages = std::max(1, rows - slots + 1);
+        height = std::max(height, view + static_cast<float>(pages - 1) * cellSize.y);
+        snap->columnsCount = columns_;
+        snap->spaicing = cellSize.y;
+        snap->iconsToIgnore = count / columns_ - pages;
+        snap->refreshPages();
+    }
     Vector2 size = r->sizeDelta();
     if (size.y != height) r->setSizeDelta({size.x, height});
 }

@@ -6,7 +6,8 @@
 // as many to a row as the grid's width holds (two on a portrait screen, more on a
 // landscape one), each row centred; the grid flows again whenever its width changes
 // and grows to hold every row (at least `minHeight`), so that the scroll view can
-// scroll it.
+// scroll it. In a page-snapping scroll view (SnapScrollUI) the grid tells the view its
+// rows as pages whenever it flows.
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,8 @@
 #include "engine/render/sprite.h"
 #include "engine/ui/rect_transform.h"
 #include "prelude.h"
+
+class SnapScrollUI;
 
 struct MenuGame {
     std::string scene;                            // a build-list scene starting "Mg"
@@ -58,8 +61,11 @@ class MenuGrid : public Component {
   private:
     void layout();
     engine::RectTransform* rect();
+    // The page-snapping view this grid is the content of, if any.
+    SnapScrollUI* pageSnapper();
 
     int columns_ = 0;
     float laidOutWidth_ = -1;
+    float laidOutViewHeight_ = -1;
     int icons_ = 0;
 };

@@ -119,6 +119,23 @@ def _():
     return env_adsr(s, 0.015, 0.08, 0.6, 0.12), []
 
 
+@recipe("menu_tick", "The menu passing a row while it scrolls fast (clipCloseClamp): a tiny wooden tick.")
+def _():
+    out = env_exp(osc(const(1760, 0.06), "triangle"), 0.012, attack=0.001)
+    click = env_exp(svf(noise(0.02, 11), 4200, mode="band"), 0.003, attack=0.0005)
+    add(out, click, 0, 0.4)
+    return out, ["pad", 0, 0.02]
+
+
+@recipe("menu_clamp", "The menu settling on a row (clipClamp): a soft two-part clunk-click.")
+def _():
+    out = buffer(0.22)
+    thud = env_exp(osc(sweep(300, 180, 0.12)), 0.04, attack=0.002)
+    add(out, thud, 0, 0.8)
+    add(out, marimba(84, 0.16, 0.05, 0.2), 0.035, 0.45)
+    return out, []
+
+
 @recipe("curtain_whoosh", "The scene-change curtain sweeping across.")
 def _():
     up = whoosh(300, 1500, 0.34, 8, 0.9, q=0.9)

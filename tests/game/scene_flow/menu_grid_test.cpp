@@ -142,9 +142,10 @@ TEST(MenuGrid, RowsFillTheWidthOfPortraitAndLandscapeScreensAndReflowOnResize) {
             auto b = GridVisit::onScreen(v.icons[static_cast<std::size_t>(last)]);
             EXPECT_NEAR((a[0] + b[2]) / 2, static_cast<float>(s.w) / 2, 1.0f) << "row " << row;
         }
-        // The grid holds every row, so that the scroll view can reach the last.
+        // The grid holds every row, so that the scroll view can reach the last, and with
+        // the room under it the view's last row page is exactly the end of the scroll.
         auto* rt = v.grid->getComponent<engine::RectTransform>();
-        EXPECT_FLOAT_EQ(rt->rect().height, std::max(2320, 660 + 440 * (rows - 1) + 340));
+        EXPECT_FLOAT_EQ(rt->rect().height, std::max(2320, 660 + 440 * (rows - 1) + 380));
     }
     // After the last reflow a tap on the last icon (one of the fixtures, in a lower row)
     // opens its game.
