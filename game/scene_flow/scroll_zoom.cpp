@@ -25,6 +25,11 @@ void ScrollZoom::awake() {
     panelSizes.clear();
     for (Transform* panel : content->transform()->children())
         panelSizes.push_back(panel->localScale());
+}
+
+void ScrollZoom::start() {
+    // The first centring waits for the first frame: only then has the canvas placed the
+    // panels.
     defaultPosition();
 }
 
@@ -73,11 +78,15 @@ void ScrollZoom::CenterOnItem(GameObject* target) {
 void ScrollZoom::zoomOnItem(GameObject* target, float scale) {
     if (!content) return;
     const auto& panels = content->transform()->children();
+    zoomEnds_.resize(panelSizes.size(), Vector3(-1));
     for (std::size_t i = 0; i < panels.size() && i < panelSizes.size(); ++i) {
         Transform* panel = panels[i];
         const Vector3 end = panel->gameObject() == target ? panelSizes[i] * scale : panelSizes[i];
-        // Called on every move of the finger: leave a panel alone that is already there.
-        if (panel->localScale() == end && !tween::isTweening(panel)) continue;
+        // Called on every move of the finger: a panel already on its way (or there) is left
+        // alone, or its tween would start again every frame and never get anywhere.
+        const bool there = panel->localScale() == end && !tween::isTweening(panel);
+        if (there || (zoomEnds_[i] == end && tween::isTweening(panel))) continue;
+        zoomEnds_[i] = end;
         tween::kill(panel);
         tween::scale(panel, end, zoomTime);
     }

@@ -38,7 +38,10 @@ class ScrollZoom : public Component {
     void touchEnded(int touchFingerId, Vector2 touchPosition);
 
     void awake() override;
+    void start() override;
 
   private:
     Vector3 viewCentre();
+    // The scale each panel's running tween goes to.
+    std::vector<Vector3> zoomEnds_;
 };
