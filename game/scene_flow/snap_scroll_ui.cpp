@@ -52,6 +52,9 @@ void SnapScrollUI::start() {
     refreshPages();
     Vector2 p = container->anchoredPosition();
     container->setAnchoredPosition({p.x, engine::Settings::getFloat("MenuYPos", 0.0f)});
+    // Counted from the page it came back on, or a flick there would move from page 0: a
+    // flick up from a lower page would scroll back down.
+    currentPage = GetNearestPage();
     canLerping = false;
     canCheck = true;
     timeElpse = 0.0f;

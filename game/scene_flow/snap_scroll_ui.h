@@ -6,7 +6,7 @@
 // has slowed below 1000 units a second. Settling starts with a clamp sound and a 70 ms
 // vibration; fast scrolling past a page ticks with a 50 ms one. At start the content is
 // put at the "MenuYPos" the menu saved when a game was opened, and it stays there until
-// the next drag ends.
+// the next drag ends; the page nearest to it counts as the current one.
 //
 // A page chosen by a flick (or by NextScreen/PreviousScreen) is held until the content
 // reaches it: re-choosing the nearest page every frame would pull a one-page flick back

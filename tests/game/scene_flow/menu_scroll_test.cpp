@@ -228,11 +228,13 @@ TEST(MenuScroll, AReturnFromAGameShowsTheMenuWhereItWasLeftUntilTheNextDrag) {
     EXPECT_GE(lowest, 1000 - 1e-3f);
     EXPECT_NEAR(m.y(), 1000, 1e-3f);
     EXPECT_EQ(m.vibrations(70), 0);
-    // The next drag ends on a page.
-    m.drag(40, 0.6f);
+    // The next drag ends on a page: a flick up moves on from the page it came back
+    // nearest to.
+    m.drag(150, 0.2f);
     ASSERT_TRUE(m.settle());
-    EXPECT_EQ(m.snap->currentPage, 2);
-    EXPECT_FLOAT_EQ(m.y(), 2 * kRow);
+    EXPECT_EQ(m.snap->currentPage, 3);
+    EXPECT_FLOAT_EQ(m.y(), 3 * kRow);
+    EXPECT_EQ(m.vibrations(70), 1);
     EXPECT_TRUE(m.h.log().errors().empty()) << m.h.log().errors().front();
 }
 
