@@ -18,8 +18,11 @@ find_path(GLM_INCLUDE_DIR glm/glm.hpp REQUIRED)
 find_path(CLI11_INCLUDE_DIR CLI/CLI.hpp REQUIRED)
 
 if(TAPLAND_SANITIZE)
-    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-    add_link_options(-fsanitize=address,undefined)
+    # float-cast-overflow is named: GCC leaves it out of "undefined" (clang includes it).
+    set(TAPLAND_SANITIZERS address,undefined,float-cast-overflow)
+    add_compile_options(-fsanitize=${TAPLAND_SANITIZERS} -fno-omit-frame-pointer
+                        -fno-sanitize-recover=all)
+    add_link_options(-fsanitize=${TAPLAND_SANITIZERS})
 endif()
 
 add_library(tapland_deps INTERFACE)

@@ -8,7 +8,7 @@
 #include <mutex>
 
 #include "engine/anim/anim_system.h"
-#include "engine/anim/json_reader.h"
+#include "engine/anim/detail/json_curve.h"
 #include "engine/anim/skeleton.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -20,9 +20,9 @@
 
 namespace engine {
 
-using anim_detail::Json;
-using anim_detail::JsonPath;
-using anim_detail::PathGuard;
+using data_detail::Json;
+using data_detail::JsonPath;
+using data_detail::PathGuard;
 
 namespace {
 constexpr float kEps = 1e-5f;
@@ -91,7 +91,7 @@ struct ClipParser {
         auto numbers = [&](int n) {
             for (int i = 0; i < n; ++i) {
                 if (!j[static_cast<std::size_t>(i)].is_number()) p.fail("expected numbers");
-                v[i] = j[static_cast<std::size_t>(i)].get<float>();
+                v[i] = data_detail::toFloat(p, j[static_cast<std::size_t>(i)]);
             }
         };
         switch (c.property) {
@@ -102,7 +102,7 @@ struct ClipParser {
                 if (j.is_number()) {
                     if (c.property == ClipProperty::Position)
                         p.fail("a position is [x, y] or [x, y, z]");
-                    float f = j.get<float>();
+                    float f = data_detail::toFloat(p, j);
                     if (c.property == ClipProperty::Rotation) {
                         axes[0] = axes[1] = false;  // a turn about z
                         v[0] = v[1] = 0;
@@ -123,7 +123,7 @@ struct ClipParser {
                                        c.property == ClipProperty::Position
                                            ? "[x, y] or [x, y, z]"
                                            : "a number, [x, y] or [x, y, z]",
-                                       propertyName(c.property), anim_detail::describe(j)));
+                                       propertyName(c.property), data_detail::describe(j)));
                 }
                 if (first) {
                     std::copy(axes, axes + 3, c.axes);
@@ -133,7 +133,7 @@ struct ClipParser {
                 break;
             }
             case ClipProperty::Color: {
-                Color col = anim_detail::parseColor(p, j);
+                Color col = data_detail::parseColor(p, j);
                 v[0] = col.r;
                 v[1] = col.g;
                 v[2] = col.b;
@@ -142,12 +142,12 @@ struct ClipParser {
             }
             case ClipProperty::Alpha:
                 if (!j.is_number())
-                    p.fail("expected a number 0..1, got " + anim_detail::describe(j));
-                v[0] = j.get<float>();
+                    p.fail("expected a number 0..1, got " + data_detail::describe(j));
+                v[0] = data_detail::toFloat(p, j);
                 break;
             case ClipProperty::Sprite: {
                 if (!j.is_string() && !j.is_null())
-                    p.fail("expected a sprite name or null, got " + anim_detail::describe(j));
+                    p.fail("expected a sprite name or null, got " + data_detail::describe(j));
                 std::shared_ptr<Sprite> s;
                 if (j.is_string()) {
                     s = Sprite::load(j.get<std::string>(), false);
@@ -161,18 +161,18 @@ struct ClipParser {
             }
             case ClipProperty::Active:
                 if (!j.is_boolean())
-                    p.fail("expected true or false, got " + anim_detail::describe(j));
+                    p.fail("expected true or false, got " + data_detail::describe(j));
                 v[0] = j.get<bool>() ? 1.0f : 0.0f;
                 break;
         }
     }
 
     void curve(const Json& j) {
-        anim_detail::requireObject(p, j);
-        anim_detail::checkKeys(p, j, {"path", "property", "keys"});
+        data_detail::requireObject(p, j);
+        data_detail::checkKeys(p, j, {"path", "property", "keys"});
         ClipCurve c;
-        c.path = anim_detail::readString(p, j, "path", "");
-        std::string prop = anim_detail::requireString(p, j, "property");
+        c.path = data_detail::readString(p, j, "path", "");
+        std::string prop = data_detail::requireString(p, j, "property");
         static const std::pair<const char*, ClipProperty> names[] = {
             {"position", ClipProperty::Position}, {"rotation", ClipProperty::Rotation},
             {"scale", ClipProperty::Scale},       {"color", ClipProperty::Color},
@@ -202,14 +202,14 @@ struct ClipParser {
             c.property == ClipProperty::Sprite || c.property == ClipProperty::Active;
         if (!j.contains("keys")) p.fail("missing \"keys\"");
         PathGuard g(p, "keys");
-        const Json& keys = anim_detail::requireArray(p, j["keys"]);
+        const Json& keys = data_detail::requireArray(p, j["keys"]);
         if (keys.empty()) p.fail("a curve needs at least one key");
         float last = -1;
         for (std::size_t i = 0; i < keys.size(); ++i) {
             PathGuard gi(p, fmt::format("[{}]", i));
-            const Json& k = anim_detail::requireObject(p, keys[i]);
-            anim_detail::checkKeys(p, k, {"time", "value", "curve"});
-            float t = anim_detail::readFloat(p, k, "time", 0);
+            const Json& k = data_detail::requireObject(p, keys[i]);
+            data_detail::checkKeys(p, k, {"time", "value", "curve"});
+            float t = data_detail::readFloat(p, k, "time", 0);
             if (t < 0) p.fail("key times cannot be negative");
             if (t < last) p.fail("keys must be in order of time");
             last = t;
@@ -223,17 +223,17 @@ struct ClipParser {
     }
 
     void run(const Json& root) {
-        anim_detail::requireObject(p, root);
-        anim_detail::checkKeys(p, root, {"duration", "curves"});
+        data_detail::requireObject(p, root);
+        data_detail::checkKeys(p, root, {"duration", "curves"});
         if (root.contains("curves")) {
             PathGuard g(p, "curves");
-            const Json& curves = anim_detail::requireArray(p, root["curves"]);
+            const Json& curves = data_detail::requireArray(p, root["curves"]);
             for (std::size_t i = 0; i < curves.size(); ++i) {
                 PathGuard gi(p, fmt::format("[{}]", i));
                 curve(curves[i]);
             }
         }
-        clip.duration_ = anim_detail::readFloat(p, root, "duration", clip.duration_);
+        clip.duration_ = data_detail::readFloat(p, root, "duration", clip.duration_);
         if (clip.duration_ < 0) p.fail("duration cannot be negative");
     }
 };
@@ -244,10 +244,10 @@ std::shared_ptr<AnimationClip> AnimationClip::parse(std::string_view text, const
     auto clip = std::make_shared<AnimationClip>();
     clip->name_ = name;
     try {
-        Json root = anim_detail::parseJson(text, fileName);
+        Json root = data_detail::parseJson(text, fileName);
         JsonPath path(fileName);
-        ClipParser{*clip, path}.run(root);
-    } catch (const anim_detail::ReadError& e) {
+        data_detail::guarded(path, [&] { ClipParser{*clip, path}.run(root); });
+    } catch (const data_detail::ReadError& e) {
         if (error) *error = e.what();
         return nullptr;
     }
@@ -281,24 +281,24 @@ struct ControllerParser {
     }
 
     void run(const Json& root) {
-        anim_detail::requireObject(p, root);
-        anim_detail::checkKeys(p, root, {"defaultState", "states", "transitions", "triggers"});
+        data_detail::requireObject(p, root);
+        data_detail::checkKeys(p, root, {"defaultState", "states", "transitions", "triggers"});
         if (!root.contains("states")) p.fail("missing \"states\"");
         {
             PathGuard g(p, "states");
-            const Json& states = anim_detail::requireArray(p, root["states"]);
+            const Json& states = data_detail::requireArray(p, root["states"]);
             if (states.empty()) p.fail("a controller needs at least one state");
             for (std::size_t i = 0; i < states.size(); ++i) {
                 PathGuard gi(p, fmt::format("[{}]", i));
-                const Json& s = anim_detail::requireObject(p, states[i]);
-                anim_detail::checkKeys(p, s, {"name", "clip", "loop", "speed"});
+                const Json& s = data_detail::requireObject(p, states[i]);
+                data_detail::checkKeys(p, s, {"name", "clip", "loop", "speed"});
                 AnimatorStateData st;
-                st.name = anim_detail::requireString(p, s, "name");
+                st.name = data_detail::requireString(p, s, "name");
                 if (st.name.empty()) p.fail("a state needs a name");
                 if (c.findState(st.name) >= 0)
                     p.fail(fmt::format("a second state named \"{}\"", st.name));
-                st.loop = anim_detail::readBool(p, s, "loop", true);
-                st.speed = anim_detail::readFloat(p, s, "speed", 1);
+                st.loop = data_detail::readBool(p, s, "loop", true);
+                st.speed = data_detail::readFloat(p, s, "speed", 1);
                 if (auto it = s.find("clip"); it != s.end() && !it->is_null()) {
                     PathGuard gc(p, "clip");
                     if (it->is_string()) {
@@ -317,7 +317,7 @@ struct ControllerParser {
         }
         c.default_ = 0;
         if (root.contains("defaultState")) {
-            std::string d = anim_detail::readString(p, root, "defaultState", {});
+            std::string d = data_detail::readString(p, root, "defaultState", {});
             c.default_ = c.findState(d);
             if (c.default_ < 0) {
                 PathGuard g(p, "defaultState");
@@ -326,7 +326,7 @@ struct ControllerParser {
         }
         if (root.contains("triggers")) {
             PathGuard g(p, "triggers");
-            const Json& t = anim_detail::requireArray(p, root["triggers"]);
+            const Json& t = data_detail::requireArray(p, root["triggers"]);
             for (const Json& n : t) {
                 if (!n.is_string()) p.fail("trigger names are strings");
                 addTrigger(n.get<std::string>());
@@ -334,13 +334,13 @@ struct ControllerParser {
         }
         if (root.contains("transitions")) {
             PathGuard g(p, "transitions");
-            const Json& list = anim_detail::requireArray(p, root["transitions"]);
+            const Json& list = data_detail::requireArray(p, root["transitions"]);
             for (std::size_t i = 0; i < list.size(); ++i) {
                 PathGuard gi(p, fmt::format("[{}]", i));
-                const Json& t = anim_detail::requireObject(p, list[i]);
-                anim_detail::checkKeys(p, t, {"from", "to", "trigger", "exitTime", "onEnd"});
+                const Json& t = data_detail::requireObject(p, list[i]);
+                data_detail::checkKeys(p, t, {"from", "to", "trigger", "exitTime", "onEnd"});
                 AnimatorTransitionData tr;
-                std::string from = anim_detail::requireString(p, t, "from");
+                std::string from = data_detail::requireString(p, t, "from");
                 if (from == "*") {
                     tr.from = -1;
                 } else {
@@ -350,16 +350,16 @@ struct ControllerParser {
                         p.fail(fmt::format("no state named \"{}\" (\"*\" is any state)", from));
                     }
                 }
-                std::string to = anim_detail::requireString(p, t, "to");
+                std::string to = data_detail::requireString(p, t, "to");
                 tr.to = c.findState(to);
                 if (tr.to < 0) {
                     PathGuard gt(p, "to");
                     p.fail(fmt::format("no state named \"{}\"", to));
                 }
-                tr.trigger = anim_detail::readString(p, t, "trigger", {});
+                tr.trigger = data_detail::readString(p, t, "trigger", {});
                 addTrigger(tr.trigger);
-                tr.exitTime = anim_detail::readFloat(p, t, "exitTime", -1);
-                if (anim_detail::readBool(p, t, "onEnd", false)) {
+                tr.exitTime = data_detail::readFloat(p, t, "exitTime", -1);
+                if (data_detail::readBool(p, t, "onEnd", false)) {
                     if (t.contains("exitTime")) p.fail("give either \"onEnd\" or \"exitTime\"");
                     tr.exitTime = 1;
                 }
@@ -384,10 +384,10 @@ std::shared_ptr<AnimatorController> AnimatorController::parse(std::string_view t
     auto c = std::make_shared<AnimatorController>();
     c->name_ = name;
     try {
-        Json root = anim_detail::parseJson(text, fileName);
+        Json root = data_detail::parseJson(text, fileName);
         JsonPath path(fileName);
-        ControllerParser{*c, path}.run(root);
-    } catch (const anim_detail::ReadError& e) {
+        data_detail::guarded(path, [&] { ControllerParser{*c, path}.run(root); });
+    } catch (const data_detail::ReadError& e) {
         if (error) *error = e.what();
         return nullptr;
     }

@@ -3,20 +3,28 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <map>
 #include <mutex>
 
-#include "engine/anim/json_reader.h"
+#include "engine/anim/detail/json_curve.h"
 #include "engine/core/log.h"
 #include "engine/data/content.h"
 #include "engine/render/sprite.h"
 
 namespace engine {
 
-using anim_detail::Json;
-using anim_detail::JsonPath;
-using anim_detail::PathGuard;
+using data_detail::Json;
+using data_detail::JsonPath;
+using data_detail::PathGuard;
+
+namespace {
+// Bounds on sizes where skeleton content meets the renderer: a bone or attachment scaled
+// past these, or placed this far out, is a mistake in the file, not art.
+constexpr float kMaxScale = 1000.0f;
+constexpr float kMaxOffset = 100000.0f;
+}  // namespace
 
 int SlotData::attachmentIndex(std::string_view name) const {
     for (std::size_t i = 0; i < attachmentNames.size(); ++i)
@@ -54,20 +62,20 @@ struct SkeletonParser {
 
     void bones(const Json& arr) {
         PathGuard g(p, "bones");
-        anim_detail::requireArray(p, arr);
+        data_detail::requireArray(p, arr);
         if (arr.empty()) p.fail("a skeleton needs at least one bone");
         for (std::size_t i = 0; i < arr.size(); ++i) {
             PathGuard gi(p, fmt::format("[{}]", i));
-            const Json& b = anim_detail::requireObject(p, arr[i]);
-            anim_detail::checkKeys(p, b,
+            const Json& b = data_detail::requireObject(p, arr[i]);
+            data_detail::checkKeys(p, b,
                                    {"name", "parent", "x", "y", "rotation", "scaleX", "scaleY"});
             BoneData bd;
-            bd.name = anim_detail::requireString(p, b, "name");
+            bd.name = data_detail::requireString(p, b, "name");
             if (bd.name.empty()) p.fail("a bone needs a name");
             if (d.findBone(bd.name)) p.fail(fmt::format("a second bone named \"{}\"", bd.name));
             bd.index = static_cast<int>(i);
             if (b.contains("parent")) {
-                std::string parent = anim_detail::readString(p, b, "parent", {});
+                std::string parent = data_detail::readString(p, b, "parent", {});
                 const BoneData* pb = d.findBone(parent);
                 if (!pb) {
                     PathGuard gp(p, "parent");
@@ -78,11 +86,11 @@ struct SkeletonParser {
             } else if (i > 0) {
                 p.fail("only the first bone may have no parent");
             }
-            bd.x = anim_detail::readFloat(p, b, "x", 0);
-            bd.y = anim_detail::readFloat(p, b, "y", 0);
-            bd.rotation = anim_detail::readFloat(p, b, "rotation", 0);
-            bd.scaleX = anim_detail::readFloat(p, b, "scaleX", 1);
-            bd.scaleY = anim_detail::readFloat(p, b, "scaleY", 1);
+            bd.x = data_detail::readFloatIn(p, b, "x", 0, -kMaxOffset, kMaxOffset);
+            bd.y = data_detail::readFloatIn(p, b, "y", 0, -kMaxOffset, kMaxOffset);
+            bd.rotation = data_detail::readFloat(p, b, "rotation", 0);
+            bd.scaleX = data_detail::readFloatIn(p, b, "scaleX", 1, -kMaxScale, kMaxScale);
+            bd.scaleY = data_detail::readFloatIn(p, b, "scaleY", 1, -kMaxScale, kMaxScale);
             d.bones_.push_back(std::move(bd));
         }
     }
@@ -90,48 +98,48 @@ struct SkeletonParser {
     // Slots first pass: names, bones, colours; attachment names are known after the skins.
     void slots(const Json& arr, std::vector<std::string>& setupNames) {
         PathGuard g(p, "slots");
-        anim_detail::requireArray(p, arr);
+        data_detail::requireArray(p, arr);
         for (std::size_t i = 0; i < arr.size(); ++i) {
             PathGuard gi(p, fmt::format("[{}]", i));
-            const Json& s = anim_detail::requireObject(p, arr[i]);
-            anim_detail::checkKeys(p, s, {"name", "bone", "color", "attachment"});
+            const Json& s = data_detail::requireObject(p, arr[i]);
+            data_detail::checkKeys(p, s, {"name", "bone", "color", "attachment"});
             SlotData sd;
-            sd.name = anim_detail::requireString(p, s, "name");
+            sd.name = data_detail::requireString(p, s, "name");
             if (sd.name.empty()) p.fail("a slot needs a name");
             if (d.findSlot(sd.name)) p.fail(fmt::format("a second slot named \"{}\"", sd.name));
             sd.index = static_cast<int>(i);
-            std::string bone = anim_detail::requireString(p, s, "bone");
+            std::string bone = data_detail::requireString(p, s, "bone");
             const BoneData* b = d.findBone(bone);
             if (!b) {
                 PathGuard gb(p, "bone");
                 p.fail(fmt::format("no bone named \"{}\"", bone));
             }
             sd.bone = b->index;
-            sd.color = anim_detail::readColor(p, s, "color", Color::white());
+            sd.color = data_detail::readColor(p, s, "color", Color::white());
             std::string att;
             auto it = s.find("attachment");
             if (it != s.end() && !it->is_null())
-                att = anim_detail::readString(p, s, "attachment", {});
+                att = data_detail::readString(p, s, "attachment", {});
             setupNames.push_back(att);
             d.slots_.push_back(std::move(sd));
         }
     }
 
     void attachment(Attachment& a, const Json& j) {
-        anim_detail::requireObject(p, j);
-        anim_detail::checkKeys(
+        data_detail::requireObject(p, j);
+        data_detail::checkKeys(
             p, j, {"sprite", "x", "y", "rotation", "width", "height", "scaleX", "scaleY", "color"});
-        a.spriteName = anim_detail::readString(p, j, "sprite", a.name);
-        a.x = anim_detail::readFloat(p, j, "x", 0);
-        a.y = anim_detail::readFloat(p, j, "y", 0);
-        a.rotation = anim_detail::readFloat(p, j, "rotation", 0);
-        a.scaleX = anim_detail::readFloat(p, j, "scaleX", 1);
-        a.scaleY = anim_detail::readFloat(p, j, "scaleY", 1);
-        a.color = anim_detail::readColor(p, j, "color", Color::white());
+        a.spriteName = data_detail::readString(p, j, "sprite", a.name);
+        a.x = data_detail::readFloatIn(p, j, "x", 0, -kMaxOffset, kMaxOffset);
+        a.y = data_detail::readFloatIn(p, j, "y", 0, -kMaxOffset, kMaxOffset);
+        a.rotation = data_detail::readFloat(p, j, "rotation", 0);
+        a.scaleX = data_detail::readFloatIn(p, j, "scaleX", 1, -kMaxScale, kMaxScale);
+        a.scaleY = data_detail::readFloatIn(p, j, "scaleY", 1, -kMaxScale, kMaxScale);
+        a.color = data_detail::readColor(p, j, "color", Color::white());
         a.sprite = Sprite::load(a.spriteName, false);
         Vector2 natural = a.sprite ? a.sprite->size() : Vector2(0, 0);
-        a.width = anim_detail::readFloat(p, j, "width", natural.x);
-        a.height = anim_detail::readFloat(p, j, "height", natural.y);
+        a.width = data_detail::readFloatIn(p, j, "width", natural.x, 0, kMaxOffset);
+        a.height = data_detail::readFloatIn(p, j, "height", natural.y, 0, kMaxOffset);
         if (!a.sprite)
             logError("{}: {}.sprite: no sprite named \"{}\"; the attachment draws nothing",
                      p.file(), p.where(), a.spriteName);
@@ -146,20 +154,20 @@ struct SkeletonParser {
 
     void skins(const Json& obj) {
         PathGuard g(p, "skins");
-        anim_detail::requireObject(p, obj);
+        data_detail::requireObject(p, obj);
         for (auto sk = obj.begin(); sk != obj.end(); ++sk) {
             PathGuard gs(p, sk.key());
             auto skin = std::make_unique<Skin>();
             skin->name = sk.key();
             skin->attachments.resize(d.slots_.size());
-            anim_detail::requireObject(p, sk.value());
+            data_detail::requireObject(p, sk.value());
             for (auto sl = sk.value().begin(); sl != sk.value().end(); ++sl) {
                 PathGuard gsl(p, sl.key());
                 SlotData* slot = nullptr;
                 for (SlotData& s : d.slots_)
                     if (s.name == sl.key()) slot = &s;
                 if (!slot) p.fail(fmt::format("no slot named \"{}\"", sl.key()));
-                anim_detail::requireObject(p, sl.value());
+                data_detail::requireObject(p, sl.value());
                 for (auto at = sl.value().begin(); at != sl.value().end(); ++at) {
                     PathGuard ga(p, at.key());
                     auto a = std::make_unique<Attachment>();
@@ -184,16 +192,17 @@ struct SkeletonParser {
 
     void events(const Json& obj) {
         PathGuard g(p, "events");
-        anim_detail::requireObject(p, obj);
+        data_detail::requireObject(p, obj);
         for (auto it = obj.begin(); it != obj.end(); ++it) {
             PathGuard ge(p, it.key());
-            anim_detail::requireObject(p, it.value());
-            anim_detail::checkKeys(p, it.value(), {"int", "float", "string"});
+            data_detail::requireObject(p, it.value());
+            data_detail::checkKeys(p, it.value(), {"int", "float", "string"});
             auto e = std::make_unique<EventData>();
             e->name = it.key();
-            e->intValue = static_cast<int>(anim_detail::readFloat(p, it.value(), "int", 0));
-            e->floatValue = anim_detail::readFloat(p, it.value(), "float", 0);
-            e->stringValue = anim_detail::readString(p, it.value(), "string", {});
+            e->intValue =
+                static_cast<int>(data_detail::readInt(p, it.value(), "int", 0, INT_MIN, INT_MAX));
+            e->floatValue = data_detail::readFloat(p, it.value(), "float", 0);
+            e->stringValue = data_detail::readString(p, it.value(), "string", {});
             d.events_.push_back(std::move(e));
         }
     }
@@ -211,13 +220,13 @@ struct SkeletonParser {
     // Walks an array of keys, checking times, and calls add(key object, time, curve).
     template <class F>
     float keys(const Json& arr, F add) {
-        anim_detail::requireArray(p, arr);
+        data_detail::requireArray(p, arr);
         if (arr.empty()) p.fail("a timeline needs at least one key");
         float last = -1;
         for (std::size_t i = 0; i < arr.size(); ++i) {
             PathGuard gi(p, fmt::format("[{}]", i));
-            const Json& k = anim_detail::requireObject(p, arr[i]);
-            float t = anim_detail::readFloat(p, k, "time", 0);
+            const Json& k = data_detail::requireObject(p, arr[i]);
+            float t = data_detail::readFloat(p, k, "time", 0);
             if (t < 0) p.fail("key times cannot be negative");
             if (t < last) p.fail("keys must be in order of time");
             last = t;
@@ -227,18 +236,18 @@ struct SkeletonParser {
     }
 
     void animation(AnimationData& a, const Json& j) {
-        anim_detail::requireObject(p, j);
-        anim_detail::checkKeys(p, j, {"duration", "bones", "slots", "events"});
+        data_detail::requireObject(p, j);
+        data_detail::checkKeys(p, j, {"duration", "bones", "slots", "events"});
         float end = 0;
         if (auto it = j.find("bones"); it != j.end()) {
             PathGuard g(p, "bones");
-            anim_detail::requireObject(p, *it);
+            data_detail::requireObject(p, *it);
             for (auto b = it->begin(); b != it->end(); ++b) {
                 PathGuard gb(p, b.key());
                 const BoneData* bone = d.findBone(b.key());
                 if (!bone) p.fail(fmt::format("no bone named \"{}\"", b.key()));
-                anim_detail::requireObject(p, b.value());
-                anim_detail::checkKeys(p, b.value(), {"rotate", "translate", "scale"});
+                data_detail::requireObject(p, b.value());
+                data_detail::checkKeys(p, b.value(), {"rotate", "translate", "scale"});
                 for (auto tl = b.value().begin(); tl != b.value().end(); ++tl) {
                     PathGuard gt(p, tl.key());
                     BoneTimeline bt;
@@ -248,8 +257,8 @@ struct SkeletonParser {
                         bt.keys = Timeline(1);
                         end = std::max(end,
                                        keys(tl.value(), [&](const Json& k, float t, CurveShape c) {
-                                           anim_detail::checkKeys(p, k, {"time", "angle", "curve"});
-                                           float v = anim_detail::readFloat(p, k, "angle", 0);
+                                           data_detail::checkKeys(p, k, {"time", "angle", "curve"});
+                                           float v = data_detail::readFloat(p, k, "angle", 0);
                                            bt.keys.addKey(t, &v, c);
                                        }));
                     } else {
@@ -259,9 +268,10 @@ struct SkeletonParser {
                         float dflt = scale ? 1.0f : 0.0f;
                         end = std::max(
                             end, keys(tl.value(), [&](const Json& k, float t, CurveShape c) {
-                                anim_detail::checkKeys(p, k, {"time", "x", "y", "curve"});
-                                float v[2] = {anim_detail::readFloat(p, k, "x", dflt),
-                                              anim_detail::readFloat(p, k, "y", dflt)};
+                                data_detail::checkKeys(p, k, {"time", "x", "y", "curve"});
+                                float lim = scale ? kMaxScale : kMaxOffset;
+                                float v[2] = {data_detail::readFloatIn(p, k, "x", dflt, -lim, lim),
+                                              data_detail::readFloatIn(p, k, "y", dflt, -lim, lim)};
                                 bt.keys.addKey(t, v, c);
                             }));
                     }
@@ -271,13 +281,13 @@ struct SkeletonParser {
         }
         if (auto it = j.find("slots"); it != j.end()) {
             PathGuard g(p, "slots");
-            anim_detail::requireObject(p, *it);
+            data_detail::requireObject(p, *it);
             for (auto s = it->begin(); s != it->end(); ++s) {
                 PathGuard gs(p, s.key());
                 const SlotData* slot = d.findSlot(s.key());
                 if (!slot) p.fail(fmt::format("no slot named \"{}\"", s.key()));
-                anim_detail::requireObject(p, s.value());
-                anim_detail::checkKeys(p, s.value(), {"attachment", "color"});
+                data_detail::requireObject(p, s.value());
+                data_detail::checkKeys(p, s.value(), {"attachment", "color"});
                 for (auto tl = s.value().begin(); tl != s.value().end(); ++tl) {
                     PathGuard gt(p, tl.key());
                     SlotTimeline st;
@@ -287,12 +297,12 @@ struct SkeletonParser {
                         st.keys = Timeline(1);
                         end = std::max(
                             end, keys(tl.value(), [&](const Json& k, float t, CurveShape) {
-                                anim_detail::checkKeys(p, k, {"time", "name"});
+                                data_detail::checkKeys(p, k, {"time", "name"});
                                 float v = -1;
                                 auto n = k.find("name");
                                 if (n == k.end()) p.fail("missing \"name\" (null for none)");
                                 if (!n->is_null()) {
-                                    std::string name = anim_detail::readString(p, k, "name", {});
+                                    std::string name = data_detail::readString(p, k, "name", {});
                                     int idx = slot->attachmentIndex(name);
                                     if (idx < 0) {
                                         PathGuard gn(p, "name");
@@ -309,9 +319,9 @@ struct SkeletonParser {
                         st.keys = Timeline(4);
                         end = std::max(
                             end, keys(tl.value(), [&](const Json& k, float t, CurveShape c) {
-                                anim_detail::checkKeys(p, k, {"time", "color", "curve"});
+                                data_detail::checkKeys(p, k, {"time", "color", "curve"});
                                 if (!k.contains("color")) p.fail("missing \"color\"");
-                                Color col = anim_detail::readColor(p, k, "color", Color::white());
+                                Color col = data_detail::readColor(p, k, "color", Color::white());
                                 float v[4] = {col.r, col.g, col.b, col.a};
                                 st.keys.addKey(t, v, c);
                             }));
@@ -322,33 +332,33 @@ struct SkeletonParser {
         }
         if (auto it = j.find("events"); it != j.end()) {
             PathGuard g(p, "events");
-            anim_detail::requireArray(p, *it);
+            data_detail::requireArray(p, *it);
             float last = -1;
             for (std::size_t i = 0; i < it->size(); ++i) {
                 PathGuard gi(p, fmt::format("[{}]", i));
-                const Json& e = anim_detail::requireObject(p, (*it)[i]);
-                anim_detail::checkKeys(p, e, {"time", "name", "int", "float", "string"});
+                const Json& e = data_detail::requireObject(p, (*it)[i]);
+                data_detail::checkKeys(p, e, {"time", "name", "int", "float", "string"});
                 SkeletonEvent ev;
-                ev.time = anim_detail::readFloat(p, e, "time", 0);
+                ev.time = data_detail::readFloat(p, e, "time", 0);
                 if (ev.time < 0) p.fail("event times cannot be negative");
                 if (ev.time < last) p.fail("events must be in order of time");
                 last = ev.time;
-                ev.data = eventNamed(anim_detail::requireString(p, e, "name"));
+                ev.data = eventNamed(data_detail::requireString(p, e, "name"));
                 ev.intValue = static_cast<int>(
-                    anim_detail::readFloat(p, e, "int", static_cast<float>(ev.data->intValue)));
-                ev.floatValue = anim_detail::readFloat(p, e, "float", ev.data->floatValue);
-                ev.stringValue = anim_detail::readString(p, e, "string", ev.data->stringValue);
+                    data_detail::readInt(p, e, "int", ev.data->intValue, INT_MIN, INT_MAX));
+                ev.floatValue = data_detail::readFloat(p, e, "float", ev.data->floatValue);
+                ev.stringValue = data_detail::readString(p, e, "string", ev.data->stringValue);
                 end = std::max(end, ev.time);
                 a.events.push_back(std::move(ev));
             }
         }
-        a.duration = anim_detail::readFloat(p, j, "duration", end);
+        a.duration = data_detail::readFloat(p, j, "duration", end);
         if (a.duration < 0) p.fail("duration cannot be negative");
     }
 
     void animations(const Json& obj) {
         PathGuard g(p, "animations");
-        anim_detail::requireObject(p, obj);
+        data_detail::requireObject(p, obj);
         // Reserved first: event and timeline pointers stay valid.
         d.animations_.reserve(obj.size());
         for (auto it = obj.begin(); it != obj.end(); ++it) {
@@ -361,8 +371,8 @@ struct SkeletonParser {
     }
 
     void run(const Json& root) {
-        anim_detail::requireObject(p, root);
-        anim_detail::checkKeys(p, root, {"bones", "slots", "skins", "events", "animations"});
+        data_detail::requireObject(p, root);
+        data_detail::checkKeys(p, root, {"bones", "slots", "skins", "events", "animations"});
         if (!root.contains("bones")) p.fail("missing \"bones\"");
         bones(root["bones"]);
         std::vector<std::string> setup;
@@ -390,11 +400,11 @@ std::shared_ptr<SkeletonData> SkeletonData::parse(std::string_view text, const s
     auto data = std::make_shared<SkeletonData>();
     data->name_ = name;
     try {
-        Json root = anim_detail::parseJson(text, fileName);
+        Json root = data_detail::parseJson(text, fileName);
         JsonPath path(fileName);
         SkeletonParser parser{*data, path};
-        parser.run(root);
-    } catch (const anim_detail::ReadError& e) {
+        data_detail::guarded(path, [&] { parser.run(root); });
+    } catch (const data_detail::ReadError& e) {
         if (error) *error = e.what();
         return nullptr;
     }

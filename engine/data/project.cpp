@@ -1,7 +1,7 @@
 #include "engine/data/project.h"
 
 #include <algorithm>
-#include <nlohmann/json.hpp>
+#include "engine/data/detail/json_reader.h"
 
 #include "engine/core/class_wide.h"
 #include "engine/core/log.h"
@@ -12,7 +12,7 @@
 
 namespace engine {
 
-using json = nlohmann::json;
+using json = data_detail::Json;
 
 namespace {
 std::vector<std::string>& tagList() {
@@ -105,10 +105,9 @@ bool readNames(const json& doc, const char* key, const std::string& file, bool a
 bool parseProject(std::string_view text, const std::string& fileName, ProjectSettings& out,
                   std::string* error) {
     json doc;
-    try {
-        doc = json::parse(text.begin(), text.end(), nullptr, true, true);
-    } catch (const json::exception& e) {
-        if (error) *error = fmt::format("{}: malformed JSON: {}", fileName, e.what());
+    std::string why;
+    if (!data_detail::parseJson(text, fileName, doc, why)) {
+        if (error) *error = why;
         return false;
     }
     if (!doc.is_object()) {

@@ -1,9 +1,11 @@
 #include "engine/data/registry.h"
 
+#include <cmath>
 #include <deque>
+#include <limits>
 #include <map>
 #include <unordered_map>
-#include "engine/data/json.h"
+#include "engine/data/detail/json_reader.h"
 
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
@@ -81,6 +83,20 @@ std::int64_t Node::asInt() const {
 }
 double Node::asDouble() const {
     return J(json_).get<double>();
+}
+
+bool decodeFloat(const Node& n, DecodeContext& ctx, float& out) {
+    if (!n.isNumber()) {
+        ctx.fail("expected a number, got " + n.kindName());
+        return false;
+    }
+    double d = n.asDouble();
+    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) {
+        ctx.fail(fmt::format("{} is out of range for a float", d));
+        return false;
+    }
+    out = static_cast<float>(d);
+    return true;
 }
 const std::string& Node::asString() const {
     return J(json_).get_ref<const std::string&>();
@@ -322,12 +338,10 @@ bool decodeColor(const Node& n, DecodeContext& ctx, Color& out) {
                 return false;
             }
             Node v = n.get(key);
-            if (!v.isNumber()) {
-                ctx.fail("expected a number, got " + v.kindName());
+            if (!decodeFloat(v, ctx, *slots[k])) {
                 ctx.popField();
                 return false;
             }
-            *slots[k] = static_cast<float>(v.asDouble());
             ctx.popField();
         }
         out = c;
@@ -351,7 +365,10 @@ bool decodeFloats(const Node& n, DecodeContext& ctx, float* out, int count, cons
                                      v.kindName(), i));
                 return false;
             }
-            out[i] = static_cast<float>(v.asDouble());
+            ctx.pushField(fmt::format("[{}]", i));
+            bool ok = decodeFloat(v, ctx, out[i]);
+            ctx.popField();
+            if (!ok) return false;
         }
         return true;
     }
@@ -367,7 +384,10 @@ bool decodeFloats(const Node& n, DecodeContext& ctx, float* out, int count, cons
                                      key, v.kindName()));
                 return false;
             }
-            tmp[k] = static_cast<float>(v.asDouble());
+            ctx.pushField("." + key);
+            bool ok = decodeFloat(v, ctx, tmp[k]);
+            ctx.popField();
+            if (!ok) return false;
         }
         for (int i = 0; i < count; ++i)
             out[i] = tmp[i];
@@ -596,10 +616,15 @@ bool Codec<SceneEvent>::decode(SceneEvent& out, const Node& n, DecodeContext& ct
                         if (!arg.isInteger()) return wrong();
                         slot->arg = static_cast<int>(arg.asInt());
                         break;
-                    case MethodArg::Float:
+                    case MethodArg::Float: {
                         if (!arg.isNumber()) return wrong();
-                        slot->arg = static_cast<float>(arg.asDouble());
+                        double d = arg.asDouble();
+                        if (std::fabs(d) > std::numeric_limits<float>::max())
+                            return fmt::format("{}.{}: {} is out of range for a float",
+                                               comp->type()->name, slot->method, d);
+                        slot->arg = static_cast<float>(d);
                         break;
+                    }
                     case MethodArg::String:
                         if (!arg.isString()) return wrong();
                         slot->arg = arg.asString();

@@ -91,6 +91,10 @@ class DecodeContext {
     virtual void warn(std::string message) = 0;
 };
 
+// A number field read into a float: a number past the float range (1e999 is parsed as
+// a double, 1e300 fits one) is refused with a named error rather than cast.
+bool decodeFloat(const Node& n, DecodeContext& ctx, float& out);
+
 // Field and method tables of a registered component type or record.
 struct FieldInfo {
     std::string name;
@@ -330,12 +334,7 @@ template <>
 struct Codec<float> {
     static constexpr bool kHasRefs = false;
     static bool decode(float& out, const Node& n, DecodeContext& ctx) {
-        if (!n.isNumber()) {
-            ctx.fail("expected a number, got " + n.kindName());
-            return false;
-        }
-        out = static_cast<float>(n.asDouble());
-        return true;
+        return decodeFloat(n, ctx, out);
     }
 };
 

@@ -1,7 +1,7 @@
 #include "engine/data/scene_loader.h"
 
 #include <unordered_map>
-#include "engine/data/json.h"
+#include "engine/data/detail/json_reader.h"
 
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
@@ -17,42 +17,9 @@ namespace {
 
 constexpr int kMaxDepth = 200;
 
-// Parses with comments allowed; a fault gives "file:line:column: ...".
+// Parses with comments allowed; a fault gives "file:line:column: ..." (see json_reader.h).
 bool parseJson(std::string_view text, const std::string& file, json& out, std::string& error) {
-    try {
-        out = json::parse(text.begin(), text.end(), nullptr, true, true);
-        return true;
-    } catch (const json::parse_error& e) {
-        std::size_t byte = e.byte == 0 ? 0 : e.byte - 1;
-        if (byte > text.size()) byte = text.size();
-        std::size_t line = 1, column = 1;
-        for (std::size_t i = 0; i < byte; ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                column = 1;
-            } else {
-                ++column;
-            }
-        }
-        std::string what = e.what();
-        // Keep the parser's reason, not its own position prefix.
-        auto pos = what.find(": ");
-        if (what.rfind("[json.exception", 0) == 0 && pos != std::string::npos)
-            what = what.substr(pos + 2);
-        for (char& ch : what)  // the parser quotes what it read; keep the message printable
-            if (static_cast<unsigned char>(ch) < 0x20 || static_cast<unsigned char>(ch) == 0x7f)
-                ch = '?';
-        error = fmt::format("{}:{}:{}: malformed JSON: {}", file, line, column, what);
-        return false;
-    } catch (const data_detail::Json::exception& e) {
-        // A number too large for any type, and the like.
-        std::string what = e.what();
-        for (char& ch : what)
-            if (static_cast<unsigned char>(ch) < 0x20 || static_cast<unsigned char>(ch) == 0x7f)
-                ch = '?';
-        error = fmt::format("{}: malformed JSON: {}", file, what);
-        return false;
-    }
+    return data_detail::parseJson(text, file, out, error);
 }
 
 std::vector<std::string_view> splitPath(std::string_view path) {
@@ -264,7 +231,10 @@ class FileLoad final : public DecodeContext {
                 if (!j[i].is_number())
                     return failHere(fmt::format("expected {}, got {} at [{}]", what,
                                                 Node(&j[i]).kindName(), i));
-                v[i] = j[i].get<float>();
+                pushField(fmt::format("[{}]", i));
+                bool ok = decodeFloat(Node(&j[i]), *this, v[i]);
+                popField();
+                if (!ok) return false;
             }
             out = Vector3(v[0], v[1], v[2]);
             return true;
@@ -293,7 +263,7 @@ class FileLoad final : public DecodeContext {
             } else if (key == "rotation") {
                 Vector3 e(0);
                 if (it->is_number()) {
-                    e.z = it->get<float>();
+                    if (!decodeFloat(Node(&*it), *this, e.z)) return false;
                 } else if (!readVector(*it, e, 0.0f, "degrees z, or [x, y, z] in degrees")) {
                     return false;
                 }
@@ -301,7 +271,9 @@ class FileLoad final : public DecodeContext {
             } else if (key == "scale") {
                 Vector3 s(1);
                 if (it->is_number()) {
-                    s = Vector3(it->get<float>());
+                    float u = 1;
+                    if (!decodeFloat(Node(&*it), *this, u)) return false;
+                    s = Vector3(u);
                 } else if (!readVector(*it, s, 1.0f, "a number, [x, y] or [x, y, z]")) {
                     return false;
                 }

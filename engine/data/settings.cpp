@@ -3,18 +3,19 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <system_error>
 
 #include "engine/core/log.h"
 #include "engine/data/content.h"
+#include "engine/data/detail/json_reader.h"
 
 namespace engine {
 
 namespace fs = std::filesystem;
-using json = nlohmann::json;
+using json = data_detail::Json;
 
 // ---------------------------------------------------------------------------------------
 // The data folder
@@ -60,14 +61,34 @@ SettingsStore::SettingsStore(fs::path file) : file_(std::move(file)) {
 void SettingsStore::load() {
     std::error_code ec;
     if (!fs::exists(file_, ec) && !ec) return;  // first run
+    // The size is checked before anything is read: a huge file must not cost the start.
+    auto size = fs::file_size(file_, ec);
     std::string text, error;
-    bool ok = readTextFile(file_, text, &error) && parse(text, &error);
-    if (ok) return;
+    if (!ec && size > kMaxFileBytes) {
+        error =
+            fmt::format("{} bytes, more than a settings file can hold ({})", size, kMaxFileBytes);
+    } else if (!readTextFile(file_, text, &error)) {
+        // Not the same as a bad file: it may be readable next time (permissions, a busy
+        // disk), so it stays where it is and nothing is written over it this run.
+        unreadable_ = true;
+        logError(
+            "Settings file {} cannot be read ({}); running on defaults, and changes are "
+            "not saved this run",
+            file_.string(), error);
+        return;
+    } else if (parse(text, &error)) {
+        return;
+    }
     ints_.clear();
     floats_.clear();
     strings_.clear();
+    // Each bad file gets its own name, so an earlier one is never overwritten.
     fs::path bad = file_;
     bad += ".bad";
+    for (int n = 1; fs::exists(bad, ec); ++n) {
+        bad = file_;
+        bad += fmt::format(".bad.{}", n);
+    }
     fs::rename(file_, bad, ec);
     if (ec)
         logError(
@@ -84,17 +105,12 @@ bool SettingsStore::parse(std::string_view text, std::string* error) {
         if (error) *error = why;
         return false;
     };
-    json doc;
-    try {
-        doc = json::parse(text.begin(), text.end());
-    } catch (const json::exception& e) {
-        // The parser quotes what it read; keep the message printable.
-        std::string what = e.what();
-        for (char& ch : what)
-            if (static_cast<unsigned char>(ch) < 0x20 || static_cast<unsigned char>(ch) > 0x7e)
-                ch = '?';
-        return fail("malformed JSON: " + what);
-    }
+    data_detail::Json doc;
+    std::string why;
+    // Settings are two levels deep; anything deeper is damage, refused before it costs.
+    if (!data_detail::parseJson(text, file_.filename().string(), doc, why,
+                                data_detail::ParseLimits{kMaxFileBytes, 8}))
+        return fail(why);
     if (!doc.is_object()) return fail("not a JSON object");
     auto v = doc.find("version");
     if (v == doc.end() || !v->is_number_integer()) return fail("no version field");
@@ -103,36 +119,61 @@ bool SettingsStore::parse(std::string_view text, std::string* error) {
     std::map<std::string, int, std::less<>> ints;
     std::map<std::string, float, std::less<>> floats;
     std::map<std::string, std::string, std::less<>> strings;
+    // A value that does not fit its section drops that key only; the rest is kept.
+    auto drop = [&](const std::string& what) {
+        logWarning("Settings file {}: {}; that key is dropped", file_.string(), what);
+    };
     for (auto it = doc.begin(); it != doc.end(); ++it) {
         const std::string& section = it.key();
         if (section == "version") continue;
-        if (!it->is_object()) return fail("\"" + section + "\" is not an object");
+        if (section != "ints" && section != "floats" && section != "strings") {
+            drop("unknown section \"" + section + "\"");
+            continue;
+        }
+        if (!it->is_object()) {
+            drop("\"" + section + "\" is not an object");
+            continue;
+        }
         for (auto e = it->begin(); e != it->end(); ++e) {
-            const json& val = e.value();
+            const data_detail::Json& val = e.value();
+            const std::string name = section + "." + e.key();
+            if (ints.count(e.key()) || floats.count(e.key()) || strings.count(e.key())) {
+                drop("\"" + e.key() + "\" is listed twice");
+                continue;
+            }
             if (section == "ints") {
-                if (!val.is_number_integer()) return fail("ints." + e.key() + " is not an integer");
-                auto n = val.get<std::int64_t>();
-                if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
-                    return fail("ints." + e.key() + " is out of range");
+                if (!val.is_number_integer()) {
+                    drop(name + " is not an integer");
+                    continue;
+                }
+                auto n = val.is_number_unsigned() && val.get<std::uint64_t>() > INT64_MAX
+                             ? std::numeric_limits<std::int64_t>::max()
+                             : val.get<std::int64_t>();
+                if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) {
+                    drop(name + " is out of range");
+                    continue;
+                }
                 ints[e.key()] = static_cast<int>(n);
             } else if (section == "floats") {
-                if (!val.is_number()) return fail("floats." + e.key() + " is not a number");
-                auto f = static_cast<float>(val.get<double>());
-                if (!std::isfinite(f)) return fail("floats." + e.key() + " is out of range");
-                floats[e.key()] = f;
-            } else if (section == "strings") {
-                if (!val.is_string()) return fail("strings." + e.key() + " is not a string");
-                strings[e.key()] = val.get<std::string>();
+                if (!val.is_number()) {
+                    drop(name + " is not a number");
+                    continue;
+                }
+                double d = val.get<double>();
+                if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) {
+                    drop(name + " is out of range");
+                    continue;
+                }
+                floats[e.key()] = static_cast<float>(d);
             } else {
-                return fail("unknown section \"" + section + "\"");
+                if (!val.is_string()) {
+                    drop(name + " is not a string");
+                    continue;
+                }
+                strings[e.key()] = val.get<std::string>();
             }
         }
     }
-    // A key lives in one section only.
-    for (auto& [k, _] : ints)
-        if (floats.count(k) || strings.count(k)) return fail("key \"" + k + "\" is listed twice");
-    for (auto& [k, _] : floats)
-        if (strings.count(k)) return fail("key \"" + k + "\" is listed twice");
     ints_ = std::move(ints);
     floats_ = std::move(floats);
     strings_ = std::move(strings);
@@ -234,7 +275,9 @@ bool SettingsStore::setString(std::string_view key, std::string value) {
 bool SettingsStore::deleteKey(std::string_view key) {
     {
         std::lock_guard lock(mutex_);
-        bool had = eraseKey(ints_, key) | eraseKey(floats_, key) | eraseKey(strings_, key);
+        bool had = eraseKey(ints_, key);
+        had = eraseKey(floats_, key) || had;
+        had = eraseKey(strings_, key) || had;
         if (!had && !dirty_) return true;
         dirty_ = true;
     }
@@ -255,6 +298,7 @@ bool SettingsStore::deleteAll() {
 bool SettingsStore::save() {
     std::lock_guard lock(mutex_);
     if (!dirty_) return true;
+    if (unreadable_) return false;  // logged at load: the file on disk is kept as it is
     std::error_code ec;
     fs::create_directories(file_.parent_path(), ec);
     std::string error;

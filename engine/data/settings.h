@@ -2,8 +2,11 @@
 // The persistent settings store: integers, floats and strings by key, kept in one JSON
 // file (with a version field) in the data folder. Every change is written at once and
 // atomically, so a crash never loses a completed change nor leaves a half-written file. A
-// corrupt or unreadable file is logged, moved aside as "<file>.bad", and the store starts
-// empty (every getter gives its default).
+// corrupt file (not JSON, too large, too deeply nested, no version) is logged, moved aside
+// as "<file>.bad" (".bad.1", ".bad.2", ... when that exists), and the store starts empty
+// (every getter gives its default). A value of the wrong kind drops that key only. A file
+// that cannot be read (permissions) is not corrupt: it is logged and left alone, the store
+// runs on defaults in memory, and nothing is written over it this run.
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -22,6 +25,8 @@ class SettingsStore {
   public:
     static constexpr int kVersion = 1;
     static constexpr const char* kFileName = "settings.json";
+    // Far above what the game stores; a larger file is damage.
+    static constexpr std::size_t kMaxFileBytes = std::size_t(1) << 20;
 
     explicit SettingsStore(std::filesystem::path file);
 
@@ -37,7 +42,8 @@ class SettingsStore {
     bool hasKey(std::string_view key) const;
     bool deleteKey(std::string_view key);
     bool deleteAll();
-    // Writes unsaved changes, if any. False (logged) on failure.
+    // Writes unsaved changes, if any. False (logged) on failure, and while the file could
+    // not be read at start.
     bool save();
 
     const std::filesystem::path& file() const { return file_; }
@@ -55,6 +61,7 @@ class SettingsStore {
     std::map<std::string, float, std::less<>> floats_;
     std::map<std::string, std::string, std::less<>> strings_;
     bool dirty_ = false;
+    bool unreadable_ = false;
     mutable std::mutex mutex_;
 };
 

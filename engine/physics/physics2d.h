@@ -163,7 +163,6 @@ class PhysicsWorld2D final : public System {
     Impl& impl() { return *impl_; }
 
   private:
-    World& world_;
     std::unique_ptr<Impl> impl_;
     PhysicsStepStats stats_;
     std::uint64_t stepCount_ = 0;

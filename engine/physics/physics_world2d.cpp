@@ -1036,8 +1036,7 @@ struct PhysicsWorld2D::Impl final : b2ContactListener, b2ContactFilter, b2Destru
 
 // ---- PhysicsWorld2D ------------------------------------------------------------
 
-PhysicsWorld2D::PhysicsWorld2D(World& world)
-    : world_(world), impl_(std::make_unique<Impl>(*this)) {}
+PhysicsWorld2D::PhysicsWorld2D(World&) : impl_(std::make_unique<Impl>(*this)) {}
 
 PhysicsWorld2D::~PhysicsWorld2D() {
     // Components that outlive the system (they should not) must not call back into it.

@@ -10,7 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/data/content.h"
-#include "engine/data/json.h"
+#include "engine/data/detail/json_reader.h"
 #include "engine/data/registry.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_queue.h"
@@ -51,10 +51,8 @@ std::shared_ptr<ParticlePreset> ParticlePreset::load(const std::string& name) {
         return nullptr;
     }
     auto json = std::make_shared<Json>();
-    try {
-        *json = Json::parse(text.begin(), text.end(), nullptr, true, true);
-    } catch (const Json::parse_error& e) {
-        logError("Particle preset \"{}\": {}: not valid JSON: {}", name, key, e.what());
+    if (!data_detail::parseJson(text, key, *json, error)) {
+        logError("Particle preset \"{}\": {}", name, error);
         return nullptr;
     }
     if (!json->is_object()) {
@@ -163,11 +161,15 @@ bool Codec<ParticlePresetField, void>::decode(ParticlePresetField& out, const No
 
 bool Codec<FloatRange, void>::decode(FloatRange& out, const Node& n, DecodeContext& ctx) {
     if (n.isNumber()) {
-        out = FloatRange(static_cast<float>(n.asDouble()));
+        float v = 0;
+        if (!decodeFloat(n, ctx, v)) return false;
+        out = FloatRange(v);
         return true;
     }
     if (n.isArray() && n.size() == 2 && n[0].isNumber() && n[1].isNumber()) {
-        out = FloatRange(static_cast<float>(n[0].asDouble()), static_cast<float>(n[1].asDouble()));
+        float lo = 0, hi = 0;
+        if (!decodeFloat(n[0], ctx, lo) || !decodeFloat(n[1], ctx, hi)) return false;
+        out = FloatRange(lo, hi);
         return true;
     }
     ctx.fail("expected a number or [min, max], got " + n.kindName());

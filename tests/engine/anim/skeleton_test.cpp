@@ -443,7 +443,7 @@ TEST_P(SkeletonFileErrors, NameTheFileAndField) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SkeletonFileErrors,
     ::testing::Values(
-        BadFile{"{", "bad.json: not valid JSON"},
+        BadFile{"{", "bad.json:1:2: malformed JSON"},
         BadFile{R"({"slots": []})", "bad.json: missing \"bones\""},
         BadFile{R"({"bones": [{"name": "a"}, {"name": "b", "parent": "c"}]})",
                 "bad.json: bones[1].parent: no bone named \"c\""},
@@ -451,6 +451,18 @@ INSTANTIATE_TEST_SUITE_P(
                 "bones[1]: only the first bone may have no parent"},
         BadFile{R"({"bones": [{"name": "a", "x": "1"}]})", "bones[0].x: expected a number"},
         BadFile{R"({"bones": [{"name": "a", "rotaton": 1}]})", "unknown field \"rotaton\""},
+        // Sizes where the file meets the renderer are bounded.
+        BadFile{R"({"bones": [{"name": "a", "scaleX": 1e9}]})",
+                "bones[0].scaleX: 1000000000 is out of range (-1000 to 1000)"},
+        BadFile{R"({"bones": [{"name": "a", "y": -1e30}]})", "bones[0].y: -1e+30 is out of range"},
+        BadFile{R"({"bones": [{"name": "a"}], "slots": [{"name": "s", "bone": "a"}],
+                   "skins": {"default": {"s": {"x": {"width": -5}}}}})",
+                "skins.default.s.x.width: -5 is out of range"},
+        BadFile{R"({"bones": [{"name": "a"}], "animations": {"x": {"bones": {"a": {"scale":
+                   [{"time": 0, "x": 5000}]}}}}})",
+                "bones.a.scale[0].x: 5000 is out of range"},
+        BadFile{R"({"bones": [{"name": "a"}], "events": {"e": {"int": 3e10}}})",
+                "events.e.int: 30000000000 is out of range"},
         BadFile{R"({"bones": [{"name": "a"}], "slots": [{"name": "s", "bone": "b"}]})",
                 "slots[0].bone: no bone named \"b\""},
         BadFile{

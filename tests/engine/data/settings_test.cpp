@@ -99,9 +99,11 @@ TEST(SettingsStore, ABadFileIsSetAsideAndDefaultsAreUsed) {
         {"empty", "", "malformed JSON"},
         {"no version", R"({"ints": {"a": 1}})", "no version"},
         {"newer version", R"({"version": 2, "ints": {}})", "version 2"},
-        {"wrong kind", R"({"version": 1, "ints": {"a": "one"}})", "ints.a is not an integer"},
-        {"out of range", R"({"version": 1, "ints": {"a": 99999999999}})", "out of range"},
-        {"twice", R"({"version": 1, "ints": {"a": 1}, "floats": {"a": 2}})", "listed twice"},
+        {"key twice in an object", R"({"version": 1, "ints": {"a": 1, "a": 2}})",
+         "ints.a: key given twice"},
+        // Limits hold before parsing: a file of brackets must not cost the start.
+        {"too large", std::string(SettingsStore::kMaxFileBytes + 1, '['), "bytes, more than"},
+        {"too deep", R"({"version": 1, "ints": {"a": [[[[[[[[[[1]]]]]]]]]]}})", "nested deeper"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -122,6 +124,103 @@ TEST(SettingsStore, ABadFileIsSetAsideAndDefaultsAreUsed) {
         // The store works from there on.
         EXPECT_TRUE(s.setInt("a", 2));
         EXPECT_EQ(SettingsStore(file).getInt("a"), 2);
+    }
+}
+
+TEST(SettingsStore, SetAsideCopiesDoNotOverwriteEachOther) {
+    TempDir dir;
+    fs::path file = dir.path / "settings.json";
+    const char* bad[] = {"first", "second", "third"};
+    for (const char* b : bad) {
+        writeAll(file, b);
+        engine::LogCapture log;
+        SettingsStore s(file);
+    }
+    EXPECT_EQ(readAll(fs::path(file.string() + ".bad")), "first");
+    EXPECT_EQ(readAll(fs::path(file.string() + ".bad.1")), "second");
+    EXPECT_EQ(readAll(fs::path(file.string() + ".bad.2")), "third");
+}
+
+TEST(SettingsStore, AValueOfTheWrongKindDropsThatKeyOnly) {
+    // Each file keeps "keep" (7) and "name" ("Ana"); "bad" is the one fault.
+    struct Case {
+        const char* name;
+        const char* sections;
+        const char* reason;
+    } cases[] = {
+        {"string for an int", R"("ints": {"keep": 7, "bad": "one"})", "ints.bad is not an integer"},
+        {"int out of range", R"("ints": {"bad": 99999999999, "keep": 7})",
+         "ints.bad is out of range"},
+        {"huge unsigned", R"("ints": {"keep": 7, "bad": 18446744073709551615})",
+         "ints.bad is out of range"},
+        {"past the float range", R"("ints": {"keep": 7}, "floats": {"bad": 1e300})",
+         "floats.bad is out of range"},
+        {"object for a string", R"("ints": {"keep": 7}, "strings": {"bad": {}, "name": "Ana"})",
+         "strings.bad is not a string"},
+        {"key in two sections", R"("ints": {"keep": 7, "bad": 1}, "floats": {"bad": 2.5})",
+         "\"bad\" is listed twice"},
+        {"unknown section", R"("ints": {"keep": 7}, "bools": {"bad": true})",
+         "unknown section \"bools\""},
+        {"section not an object", R"("ints": {"keep": 7}, "floats": [1])",
+         "\"floats\" is not an object"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        fs::path file = dir.path / "settings.json";
+        std::string text = std::string(R"({"version": 1, )") + c.sections;
+        if (text.find("\"strings\"") == std::string::npos)
+            text += R"(, "strings": {"name": "Ana"})";
+        writeAll(file, text + "}");
+        engine::LogCapture log;
+        SettingsStore s(file);
+        EXPECT_EQ(s.getInt("keep"), 7);
+        EXPECT_EQ(s.getString("name"), "Ana");
+        if (c.name != std::string("key in two sections")) {
+            EXPECT_FALSE(s.hasKey("bad"));
+        }
+        EXPECT_TRUE(log.errors().empty()) << log.errors()[0];
+        EXPECT_TRUE(log.contains(c.reason, engine::LogLevel::Warning));
+        EXPECT_TRUE(fs::exists(file));  // not set aside
+        EXPECT_FALSE(fs::exists(fs::path(file.string() + ".bad")));
+    }
+}
+
+TEST(SettingsStore, AFileThatCannotBeReadIsKeptAndNotWrittenOver) {
+    TempDir dir;
+    fs::path file = dir.path / "settings.json";
+    const std::string text = R"({"version": 1, "ints": {"LENGUAGE": 2}})";
+    writeAll(file, text);
+    // Permissions do not stop root (tests may run as root in containers); a folder in
+    // the file's place cannot be read by anyone.
+    fs::path unreadable = file;
+    if (::geteuid() == 0) {
+        unreadable = dir.path / "other" / "settings.json";
+        fs::create_directories(unreadable);
+    } else {
+        fs::permissions(file, fs::perms::none);
+    }
+    {
+        engine::LogCapture log;
+        SettingsStore s(unreadable);
+        EXPECT_EQ(s.getInt("LENGUAGE", 1), 1);  // defaults in memory
+        auto errors = log.errors();
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("cannot be read"), std::string::npos) << errors[0];
+        EXPECT_EQ(errors[0].find(".bad"), std::string::npos) << errors[0];
+        // Changes live in memory for this run; the file is never replaced.
+        EXPECT_FALSE(s.setInt("LENGUAGE", 1));
+        EXPECT_EQ(s.getInt("LENGUAGE"), 1);
+        EXPECT_FALSE(s.save());
+        EXPECT_EQ(log.errors().size(), 1u);
+    }
+    EXPECT_FALSE(fs::exists(fs::path(unreadable.string() + ".bad")));
+    if (::geteuid() != 0) {
+        fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(readAll(file), text);
+        EXPECT_EQ(SettingsStore(file).getInt("LENGUAGE"), 2);  // readable again next start
+    } else {
+        EXPECT_TRUE(fs::is_directory(unreadable));
     }
 }
 
