@@ -245,8 +245,61 @@ void ParticleSystem::clear() {
     if (!emitting_) playing_ = false;
 }
 
+// Bounds where particle settings meet memory and the frame's time: a value outside them
+// is clamped, with one warning naming the object and the field.
+namespace {
+constexpr int kMaxParticles = 100000;
+constexpr int kMaxBurstCycles = 10000;
+constexpr float kMaxRate = 1e6f;        // particles per second
+constexpr float kMaxSize = 1000.0f;     // world units across, and the size factor
+constexpr float kMaxSeconds = 3600.0f;  // durations, delays, lifetimes, intervals
+constexpr float kMaxExtent = 1e5f;      // speeds, shape sizes, gravity
+
+template <class T>
+void clampField(const ParticleSystem& ps, T& v, T lo, T hi, const std::string& field) {
+    if (v >= lo && v <= hi) return;
+    T was = v;
+    v = v > hi ? hi : lo;  // NaN goes to the low end
+    logWarning("ParticleSystem on \"{}\": {} {} is out of range ({} to {}); clamped to {}",
+               ps.gameObject() ? ps.gameObject()->name() : std::string("?"), field, was, lo, hi, v);
+}
+void clampRange(const ParticleSystem& ps, FloatRange& r, float lo, float hi,
+                const std::string& field) {
+    clampField(ps, r.min, lo, hi, field + ".min");
+    clampField(ps, r.max, lo, hi, field + ".max");
+}
+}  // namespace
+
+void ParticleSystem::enforceBounds() {
+    clampField(*this, duration, 0.0f, kMaxSeconds, "duration");
+    clampField(*this, startDelay, 0.0f, kMaxSeconds, "startDelay");
+    clampRange(*this, startLifetime, 0.0f, kMaxSeconds, "startLifetime");
+    clampRange(*this, startSpeed, -kMaxExtent, kMaxExtent, "startSpeed");
+    clampRange(*this, startSize, 0.0f, kMaxSize, "startSize");
+    clampField(*this, maxParticles, 0, kMaxParticles, "maxParticles");
+    clampField(*this, rateOverTime, 0.0f, kMaxRate, "rateOverTime");
+    clampField(*this, radius, 0.0f, kMaxExtent, "radius");
+    clampField(*this, boxSize.x, 0.0f, kMaxExtent, "boxSize.x");
+    clampField(*this, boxSize.y, 0.0f, kMaxExtent, "boxSize.y");
+    clampField(*this, gravity.x, -kMaxExtent, kMaxExtent, "gravity.x");
+    clampField(*this, gravity.y, -kMaxExtent, kMaxExtent, "gravity.y");
+    for (std::size_t i = 0; i < bursts.size(); ++i) {
+        ParticleBurst& b = bursts[i];
+        const std::string at = fmt::format("bursts[{}]", i);
+        clampField(*this, b.count, 0, kMaxParticles, at + ".count");
+        clampField(*this, b.cycles, 1, kMaxBurstCycles, at + ".cycles");
+        clampField(*this, b.interval, 0.0f, kMaxSeconds, at + ".interval");
+        clampField(*this, b.time, 0.0f, kMaxSeconds, at + ".time");
+    }
+    for (std::size_t i = 0; i < sizeOverLifetime.size(); ++i)
+        clampField(*this, sizeOverLifetime[i].value, 0.0f, kMaxSize,
+                   fmt::format("sizeOverLifetime[{}].value", i));
+}
+
 void ParticleSystem::emit(int count) {
+    enforceBounds();
     const Matrix4& m = transform()->localToWorldMatrix();
+    count = std::min(count, maxParticles - static_cast<int>(particles_.size()));
     for (int i = 0; i < count; ++i)
         emitOne(m, 0.0f);
 }
@@ -308,26 +361,31 @@ void ParticleSystem::emitOne(const Matrix4& world, float age) {
 
 void ParticleSystem::emitSpan(float from, float to, const Matrix4& world, float extraAge) {
     if (to < from) return;
+    const auto room = [&] { return maxParticles - static_cast<int>(particles_.size()); };
     if (rateOverTime > 0) {
-        rateCarry_ += rateOverTime * (to - from);
+        // Bounded by the rate and the frame's time; what does not fit is not carried on.
+        rateCarry_ =
+            std::min(rateCarry_ + rateOverTime * (to - from), static_cast<float>(kMaxParticles));
         int n = static_cast<int>(rateCarry_ + kEps);
         rateCarry_ = std::max(0.0f, rateCarry_ - static_cast<float>(n));
-        for (int k = 0; k < n; ++k) {
+        for (int k = 0; k < n && room() > 0; ++k) {
             float te = from + (to - from) * (static_cast<float>(k) + 0.5f) / static_cast<float>(n);
             emitOne(world, (to - te) + extraAge);
         }
     }
     for (const ParticleBurst& b : bursts)
-        for (int c = 0; c < std::max(1, b.cycles); ++c) {
+        for (int c = 0; c < std::max(1, b.cycles) && room() > 0; ++c) {
             float tb = b.time + static_cast<float>(c) * b.interval;
-            if (tb < from || tb >= to) continue;
-            for (int k = 0; k < b.count; ++k)
+            if (tb >= to) break;  // later cycles are later still
+            if (tb < from) continue;
+            for (int k = 0, n = std::min(b.count, room()); k < n; ++k)
                 emitOne(world, (to - tb) + extraAge);
         }
 }
 
 void ParticleSystem::simulate(float dt) {
     dt = std::max(0.0f, dt);
+    enforceBounds();
     const Matrix4& m = transform()->localToWorldMatrix();
     if (!particles_.empty()) {
         Vector3 g(gravity, 0.0f);

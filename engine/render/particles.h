@@ -177,6 +177,9 @@ class ParticleSystem : public Renderer, public ParticleSettings {
 
     // Advances the simulation; the animation phase calls it with the frame time.
     void simulate(float deltaTime);
+    // Clamps settings outside the bounds particles are made for (counts, cycles, sizes,
+    // times), with one warning each.
+    void enforceBounds();
 
     // Applies a preset's fields (the "preset" field does this while a scene loads).
     bool applyPreset(const ParticlePreset& preset, DecodeContext* ctx = nullptr);

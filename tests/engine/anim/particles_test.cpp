@@ -2,6 +2,10 @@
 // curves, presets and what reaches the render queue. 60 Hz frames through the harness.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <limits>
+
 #include <unistd.h>
 
 #include <cmath>
@@ -99,6 +103,64 @@ TEST_F(ParticleTest, MaxParticlesCapsEmission) {
     ps->maxParticles = 7;
     ps->emit(20);
     EXPECT_EQ(ps->particleCount(), 7);
+}
+
+TEST_F(ParticleTest, AbsurdSettingsAreClampedWithOneWarningAndTheFrameEnds) {
+    using Set = std::function<void(ParticleSystem&)>;
+    struct Case {
+        const char* field;
+        Set set;
+        int maxCount;  // particles after the first frames, at most
+    } cases[] = {
+        {"bursts[0].cycles",
+         [](ParticleSystem& p) {
+             p.bursts = {{0.0f, 1, std::numeric_limits<int>::max(), 0.0f}};
+         },
+         1000},
+        {"maxParticles",
+         [](ParticleSystem& p) {
+             p.maxParticles = std::numeric_limits<int>::max();
+             p.bursts = {{0.0f, std::numeric_limits<int>::max(), 1, 0.0f}};
+         },
+         100000},
+        {"bursts[0].count",
+         [](ParticleSystem& p) {
+             p.bursts = {{0.0f, -50, 1, 0.0f}};
+         },
+         0},
+        {"bursts[0].interval",
+         [](ParticleSystem& p) {
+             p.bursts = {{0.0f, 2, 3, -1.0f}};
+         },
+         6},
+        {"rateOverTime", [](ParticleSystem& p) { p.rateOverTime = 1e30f; }, 1000},
+        {"startSize.max",
+         [](ParticleSystem& p) {
+             p.startSize = {1.0f, 1e30f};
+         },
+         1000},
+        {"startSize.min", [](ParticleSystem& p) { p.startSize = -3.0f; }, 1000},
+        {"startLifetime.min", [](ParticleSystem& p) { p.startLifetime = -1.0f; }, 1000},
+        {"duration", [](ParticleSystem& p) { p.duration = std::nanf(""); }, 1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        ps->stop();
+        ps->clear();
+        static_cast<ParticleSettings&>(*ps) = ParticleSettings();
+        ps->playOnAwake = false;
+        ps->rateOverTime = 0;
+        ps->bursts = {{0.0f, 10, 1, 0.0f}};
+        c.set(*ps);
+        h.log().clear();
+        ps->play();
+        h.step(3);
+        EXPECT_LE(ps->particleCount(), c.maxCount);
+        for (const auto& p : ps->particles())
+            EXPECT_LE(p.size, 1000.0f);
+        h.step(30);
+        EXPECT_EQ(h.log().count("ParticleSystem on \"" + go->name() + "\": " + c.field + " "), 1);
+    }
 }
 
 TEST_F(ParticleTest, StopLetsParticlesFinishUnlessCleared) {
