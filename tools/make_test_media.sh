@@ -34,6 +34,10 @@ ff -f lavfi -i "testsrc=size=64x48:rate=10:duration=1" \
    -map 0:v -map 1:a -c:v libvpx -pix_fmt yuv420p -b:v 200k -auto-alt-ref 0 \
    -c:a libvorbis -q:a 0 -ac 1 -shortest -fflags +bitexact -flags:v +bitexact \
    -flags:a +bitexact "$out/clip10.webm"
+# 2 s at 30 fps (60 pictures), no sound: several pictures fall in one long fixed step.
+ff -f lavfi -i "testsrc=size=64x48:rate=30:duration=2" \
+   -c:v libvpx -pix_fmt yuv420p -b:v 100k -auto-alt-ref 0 -fflags +bitexact -flags:v +bitexact \
+   "$out/clip30.webm"
 # The same picture without an audio track, VP9.
 ff -f lavfi -i "testsrc=size=64x48:rate=10:duration=1" \
    -c:v libvpx-vp9 -pix_fmt yuv420p -b:v 200k -fflags +bitexact -flags:v +bitexact \

@@ -304,12 +304,12 @@ void VideoPlayer::advanceFrames() {
         rt.current = std::move(sh.ready.front());
         sh.ready.pop_front();
         shown = true;
+        // Room in the queue: wake the worker now, before this thread may wait for the
+        // next picture (else both wait for each other on a fixed clock with long frames).
+        sh.cv.notify_all();
     }
     lock.unlock();
-    if (shown) {
-        sh.cv.notify_all();
-        updateTargetImage();
-    }
+    if (shown) updateTargetImage();
 }
 
 void VideoPlayer::finishIfDone() {

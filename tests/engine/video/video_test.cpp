@@ -12,6 +12,7 @@
 #include "engine/render/sprite.h"
 #include "engine/testing/harness.h"
 #include "engine/testing/harness_world.h"
+#include "engine/testing/watchdog.h"
 #include "engine/ui/graphic.h"
 #include "engine/video/video_decoder.h"
 #include "engine/video/video_player.h"
@@ -304,4 +305,26 @@ TEST(VideoPlayer, MutedAudioStillLetsTheVideoEnd) {
     EXPECT_EQ(run.endNotices, 1);
     h.step(30);
     EXPECT_EQ(audio.liveVoices(), 0u) << "the silent track was drained to its end";
+}
+
+TEST(VideoPlayer, LongFixedStepsNeverLeaveDecoderAndPlayerWaitingForEachOther) {
+    // Frames longer than several pictures: the player takes every queued picture in one
+    // frame and must wake the decoder before waiting for the next. Repeated, since the
+    // hang depended on which thread got there first.
+    engine::testing::Watchdog dog(std::chrono::seconds(60), "video playback on long fixed steps");
+    for (double step : {0.15, 0.2, 0.25, 0.3, 0.7}) {
+        for (int run = 0; run < 12; ++run) {
+            SCOPED_TRACE(::testing::Message() << step << " s frames, run " << run);
+            engine::testing::HarnessOptions o;
+            o.frameSeconds = step;
+            engine::testing::Harness h(o);
+            auto* vp = GameObject::create("Intro")->addComponent<VideoPlayer>();
+            vp->setClip(kMedia + "clip30.webm");
+            int ended = 0;
+            vp->addEndReachedListener([&](VideoPlayer&) { ++ended; });
+            vp->play();
+            ASSERT_TRUE(h.stepUntil([&] { return ended > 0; }, 10.0f));
+            EXPECT_EQ(vp->currentFrame() ? vp->currentFrame()->serial : 0u, 60u);
+        }
+    }
 }
