@@ -16,8 +16,7 @@ void ChangeScene::start() {
             if (runOnClick && button)
                 button->onClick.addListener([self] {
                     if (!self || !self->fade) return;
-                    self->fade->BeginFade();
-                    self->playSound();
+                    self->load();
                 });
         } else {
             engine::logError("Add FadeTransition obj, or unselect hasFadeTransition");
@@ -47,6 +46,8 @@ void ChangeScene::load() {
     if (hasFadeTransition) {
         // Without a curtain nothing changes (the error was logged at start).
         if (!fade) return;
+        // More requests while the curtain runs change only which scene it loads.
+        if (fade->cycleUnderWay()) return;
         fade->BeginFade();
     } else {
         LoadScene();

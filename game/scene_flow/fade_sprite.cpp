@@ -37,7 +37,16 @@ void FadeSprite::start() {
     isReady = true;
 }
 
+bool FadeSprite::cycleUnderWay() const {
+    // A cycle takes about 1.8 s of game time; one far older has lost its tweens (they
+    // run in game time, so a paused game does not count) and may be begun again.
+    return !isFadeComplete && engine::Time::time() - cycleStart_ < kStuckSeconds;
+}
+
 void FadeSprite::BeginFade() {
+    // A change under way is not restarted: it covers, calls back once (the owner loads
+    // the scene asked for last) and clears on its own schedule.
+    if (cycleUnderWay()) return;
     if (!texture) {
         // Without its image the curtain can never cover; change scene without it.
         engine::logError(
@@ -59,6 +68,7 @@ void FadeSprite::BeginFade() {
     stopRoutine("captionLoop");
     startRoutine("captionLoop", captionLoop());
     isFadeComplete = false;
+    cycleStart_ = engine::Time::time();
     invoke("Activar", 0.1f);
 }
 

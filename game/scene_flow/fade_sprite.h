@@ -37,7 +37,9 @@ class FadeSprite : public Component {
     static Ref<FadeSprite> instance;
     inline static bool isReady = false;
 
+    // Starts a cycle; does nothing while one is under way.
     void BeginFade();
+    bool cycleUnderWay() const;
     void onFadeOut(FadeOutCallback fadeOnCallback) { fadeOutCallback = std::move(fadeOnCallback); }
     void onFadeComplete(FadeOutCallback callback) { fadeCompleteCallback = std::move(callback); }
     bool isComplete() const { return isFadeComplete; }
@@ -50,5 +52,7 @@ class FadeSprite : public Component {
     void update() override;
 
   private:
+    static constexpr float kStuckSeconds = 10.0f;
     Routine captionLoop();
+    float cycleStart_ = 0;
 };

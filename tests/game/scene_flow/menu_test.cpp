@@ -3,6 +3,7 @@
 // the icons are laid out in, and the menu's attract animation.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -137,6 +138,51 @@ TEST(MainMenu, TwoLoadsWhileTheCurtainCoversLoadTheLastNameWithOneNotice) {
     EXPECT_EQ(m.covered, 1);
     EXPECT_EQ(m.cleared, 1);
     EXPECT_EQ(m.scene(), "MgOtherLandscape");
+}
+
+TEST(MainMenu, MashingAnIconOpensItsGameOnceAndTheCurtainClearsOnSchedule) {
+    // Taps keep coming at the icon's place all the while, also after the game opened.
+    struct Case {
+        const char* name;
+        int fingers;
+        float tapsPerSecond;  // each finger
+    } cases[] = {{"three fingers, 3 taps a second each", 3, 3.0f},
+                 {"one finger, 8 taps a second", 1, 8.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MenuVisit m;
+        FadeSprite* curtain = FadeSprite::instance.get();
+        const Vector2 at = worldOf(m.icon);
+        const float start = m.now();
+        const float period = 1.0f / c.tapsPerSecond;
+        std::vector<bool> down(static_cast<std::size_t>(c.fingers), false);
+        float opened = -1, cleared = -1;
+        while (m.now() - start < 6.0f) {
+            for (int f = 0; f < c.fingers; ++f) {
+                // Staggered fingers; each is down for the first half of its period.
+                float phase = std::fmod(m.now() - start + f * period / c.fingers, period);
+                bool want = phase < period * 0.5f;
+                if (want != down[static_cast<std::size_t>(f)]) {
+                    if (want)
+                        engine::testing::touchDownWorld(m.h, f, at);
+                    else
+                        engine::testing::touchUpWorld(m.h, f, at);
+                    down[static_cast<std::size_t>(f)] = want;
+                }
+            }
+            m.h.step(1);
+            if (opened < 0 && m.scene() == "MgFixtureLandscape") opened = m.now() - start;
+            if (opened >= 0 && cleared < 0 && curtain->isComplete()) cleared = m.now() - start;
+        }
+        // Tap, 0.35 s to the curtain, 0.5 s to cover; then 0.8 s and 0.5 s to clear.
+        EXPECT_GE(opened, 0.0f) << "the game never opened";
+        EXPECT_LT(opened, 1.2f);
+        EXPECT_GE(cleared, 0.0f) << "the curtain never cleared";
+        EXPECT_LT(cleared, opened + 1.4f);
+        EXPECT_EQ(m.covered, 1);
+        EXPECT_EQ(m.cleared, 1);
+        EXPECT_EQ(m.scene(), "MgFixtureLandscape");
+    }
 }
 
 TEST(MainMenu, TheClickSavesTheGridsScrollPositionUnderMenuYPos) {
