@@ -1,10 +1,17 @@
 #include "engine/input/input.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "engine/data/content.h"
+#include "engine/data/detail/json_reader.h"
 
 #include "engine/core/log.h"
+#include "engine/render/render_system.h"
 
 namespace engine {
 
@@ -56,47 +63,70 @@ const char* phaseText(TouchPhase p) {
 }
 }  // namespace
 
-std::vector<InputEvent> loadInputScript(const std::string& path, std::string* error) {
+std::vector<InputEvent> parseInputScript(std::string_view text, const std::string& name,
+                                         std::string* error) {
+    using data_detail::Json;
     std::vector<InputEvent> out;
-    std::ifstream in(path);
-    auto fail = [&](const std::string& msg) {
-        if (error) *error = path + ": " + msg;
-        logError("{}: {}", path, msg);
-        return std::vector<InputEvent>{};
-    };
-    if (!in) return fail("cannot open the input script");
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false, true);
-    if (j.is_discarded() || !j.is_object() || !j.contains("events") || !j["events"].is_array())
-        return fail("expected an object with an \"events\" array");
-    std::size_t i = 0;
-    for (const auto& e : j["events"]) {
-        InputEvent ev;
-        try {
-            ev.frame = e.at("frame").get<long>();
-            ev.finger = e.at("finger").get<int>();
-            const auto& ph = e.at("phase");
-            if (ph.is_number_integer()) {
-                int v = ph.get<int>();
-                if (v < 0 || v > 4)
-                    return fail("events[" + std::to_string(i) + "].phase out of range");
-                ev.phase = static_cast<TouchPhase>(v);
-            } else {
-                std::string name = ph.get<std::string>();
-                bool found = false;
-                for (int k = 0; k < 5; ++k)
-                    if (name == phaseText(static_cast<TouchPhase>(k))) {
-                        ev.phase = static_cast<TouchPhase>(k);
-                        found = true;
+    try {
+        Json j = data_detail::parseJson(text, name);
+        data_detail::JsonPath p(name);
+        data_detail::guarded(p, [&] {
+            data_detail::requireObject(p, j);
+            data_detail::checkKeys(p, j, {"events"});
+            auto events = j.find("events");
+            if (events == j.end()) p.fail("expected an object with an \"events\" array");
+            data_detail::PathGuard ge(p, "events");
+            data_detail::requireArray(p, *events);
+            for (std::size_t i = 0; i < events->size(); ++i) {
+                data_detail::PathGuard gi(p, fmt::format("[{}]", i));
+                const Json& e = data_detail::requireObject(p, (*events)[i]);
+                data_detail::checkKeys(p, e, {"frame", "finger", "phase", "x", "y"});
+                for (const char* key : {"frame", "finger", "phase", "x", "y"})
+                    if (!e.contains(key)) p.fail(fmt::format("missing \"{}\"", key));
+                InputEvent ev;
+                // A run of a year at 60 frames a second; fingers as small ids, -1 the mouse.
+                ev.frame = static_cast<long>(
+                    data_detail::readInt(p, e, "frame", 0, 0, 60LL * 3600 * 24 * 365));
+                ev.finger = static_cast<int>(data_detail::readInt(p, e, "finger", 0, -1, 1 << 20));
+                const Json& ph = e["phase"];
+                if (ph.is_number()) {
+                    ev.phase =
+                        static_cast<TouchPhase>(data_detail::readInt(p, e, "phase", 0, 0, 4));
+                } else {
+                    std::string phaseName = data_detail::requireString(p, e, "phase");
+                    bool found = false;
+                    for (int k = 0; k < 5; ++k)
+                        if (phaseName == phaseText(static_cast<TouchPhase>(k))) {
+                            ev.phase = static_cast<TouchPhase>(k);
+                            found = true;
+                        }
+                    if (!found) {
+                        data_detail::PathGuard g(p, "phase");
+                        p.fail("unknown phase \"" + phaseName +
+                               "\" (Began, Moved, Stationary, Ended, Canceled)");
                     }
-                if (!found) return fail("events[" + std::to_string(i) + "].phase unknown: " + name);
+                }
+                // Positions far off the screen are the input system's to clamp or drop.
+                ev.x = data_detail::requireFloat(p, e, "x");
+                ev.y = data_detail::requireFloat(p, e, "y");
+                out.push_back(ev);
             }
-            ev.x = e.at("x").get<float>();
-            ev.y = e.at("y").get<float>();
-        } catch (const nlohmann::json::exception& ex) {
-            return fail("events[" + std::to_string(i) + "]: " + ex.what());
-        }
-        out.push_back(ev);
-        ++i;
+        });
+    } catch (const data_detail::ReadError& e) {
+        if (error) *error = e.what();
+        return {};
+    }
+    return out;
+}
+
+std::vector<InputEvent> loadInputScript(const std::string& path, std::string* error) {
+    std::string text, why;
+    std::vector<InputEvent> out;
+    if (!readTextFile(path, text, &why) ||
+        ((out = parseInputScript(text, path, &why)).empty() && !why.empty())) {
+        if (error) *error = why;
+        logError("Input script {}", why);
+        return {};
     }
     return out;
 }
@@ -134,6 +164,27 @@ void InputSystem::clearFrame() {
     horizontal_ = 0;
 }
 
+bool InputSystem::onScreen(Vector2& p) {
+    // A platform never reports these; a script or a fault might. A non-finite point would
+    // become a NaN world point (inside every collider), a far one is pointless: the first
+    // is dropped, the second clamped to the screen, each with one warning per run.
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
+        if (!warnedNonFinite_) logWarning("Input: a position that is not a number was dropped");
+        warnedNonFinite_ = true;
+        return false;
+    }
+    const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    Vector2 c{std::clamp(p.x, 0.0f, w), std::clamp(p.y, 0.0f, h)};
+    if (c != p) {
+        // Just past an edge is an ordinary drag off the window; farther is a fault.
+        if (!warnedFar_ && (std::fabs(p.x - c.x) > w || std::fabs(p.y - c.y) > h))
+            logWarning("Input: a position far off the screen ({}, {}) was clamped to it", p.x, p.y);
+        warnedFar_ = warnedFar_ || std::fabs(p.x - c.x) > w || std::fabs(p.y - c.y) > h;
+        p = c;
+    }
+    return true;
+}
+
 void InputSystem::apply(const RawInput& raw) {
     touches_.clear();
     mouseDown_ = mouseUp_ = false;
@@ -144,6 +195,8 @@ void InputSystem::apply(const RawInput& raw) {
         if (recording_) recorded_.push_back({frame_, finger, phase, p.x, p.y});
     };
 
+    Vector2 mousePosition = raw.mousePosition;
+    const bool mouseUsable = onScreen(mousePosition);
     if (raw.focusLost) {
         // Fingers that were down will never report their release: end them now.
         for (const Held& h : held_)
@@ -158,47 +211,60 @@ void InputSystem::apply(const RawInput& raw) {
     }
 
     // Changes of this frame, one per finger; a second change of the same finger waits
-    // for the next frame so that every phase is seen.
+    // for the next frame so that every phase is seen. Lookups go through hash maps, so
+    // the cost grows with the number of fingers, not its square.
     std::vector<RawInput::Contact> changes = std::move(deferred_);
     deferred_.clear();
-    for (const auto& c : raw.contacts) {
-        auto same = std::find_if(changes.begin(), changes.end(),
-                                 [&](const RawInput::Contact& x) { return x.id == c.id; });
-        if (same == changes.end()) {
+    std::unordered_map<int, std::size_t> changeOf;
+    changeOf.reserve(changes.size() + raw.contacts.size());
+    for (std::size_t i = 0; i < changes.size(); ++i)
+        changeOf.emplace(changes[i].id, i);
+    for (RawInput::Contact c : raw.contacts) {
+        if (!onScreen(c.position)) continue;  // not finite: dropped
+        auto [at, fresh] = changeOf.emplace(c.id, changes.size());
+        if (fresh) {
             changes.push_back(c);
-        } else if (same->down && !same->pressed && c.down && !c.pressed) {
-            same->position = c.position;  // two moves collapse into one
+            continue;
+        }
+        RawInput::Contact& same = changes[at->second];
+        if (same.down && !same.pressed && c.down && !c.pressed) {
+            same.position = c.position;  // two moves collapse into one
         } else {
             deferred_.push_back(c);
         }
     }
 
+    std::unordered_map<int, std::size_t> heldOf;
+    heldOf.reserve(held_.size() + changes.size());
+    for (std::size_t i = 0; i < held_.size(); ++i)
+        heldOf.emplace(held_[i].id, i);
     std::vector<bool> reported(held_.size(), false);
-    std::vector<int> ended;
+    std::unordered_set<int> ended;
     for (const auto& c : changes) {
-        auto it =
-            std::find_if(held_.begin(), held_.end(), [&](const Held& h) { return h.id == c.id; });
-        if (it == held_.end()) {
+        auto found = heldOf.find(c.id);
+        if (found == heldOf.end()) {
             if (!c.down) continue;  // release of a finger we never saw go down
+            heldOf.emplace(c.id, held_.size());
             held_.push_back({c.id, c.position, nextSeq_++});
             reported.push_back(true);
             touches_.push_back({c.id, c.position, {0, 0}, TouchPhase::Began});
             record(c.id, TouchPhase::Began, c.position);
             continue;
         }
-        std::size_t idx = static_cast<std::size_t>(it - held_.begin());
+        const std::size_t idx = found->second;
+        Held* it = &held_[idx];
         reported[idx] = true;
         if (c.pressed) {
             // A reused id: the old touch ends, the new one begins next frame.
             touches_.push_back({c.id, it->position, {0, 0}, TouchPhase::Ended});
             record(c.id, TouchPhase::Ended, it->position);
-            ended.push_back(c.id);
+            ended.insert(c.id);
             deferred_.push_back(c);
         } else if (!c.down) {
             TouchPhase ph = c.canceled ? TouchPhase::Canceled : TouchPhase::Ended;
             touches_.push_back({c.id, c.position, c.position - it->position, ph});
             record(c.id, ph, c.position);
-            ended.push_back(c.id);
+            ended.insert(c.id);
         } else {
             Vector2 delta = c.position - it->position;
             bool moved = delta.x != 0 || delta.y != 0;
@@ -213,23 +279,34 @@ void InputSystem::apply(const RawInput& raw) {
         if (!reported[i])
             touches_.push_back({held_[i].id, held_[i].position, {0, 0}, TouchPhase::Stationary});
     // Platform order: the order the fingers went down.
-    std::stable_sort(touches_.begin(), touches_.end(), [this](const Touch& a, const Touch& b) {
-        return downOrder(a.fingerId) < downOrder(b.fingerId);
-    });
-    for (int id : ended)
-        std::erase_if(held_, [id](const Held& h) { return h.id == id; });
+    auto order = [&](int id) {
+        auto f = heldOf.find(id);
+        return f == heldOf.end() ? nextSeq_ : held_[f->second].seq;
+    };
+    std::vector<std::pair<long, std::size_t>> keys;
+    keys.reserve(touches_.size());
+    for (std::size_t i = 0; i < touches_.size(); ++i)
+        keys.push_back({order(touches_[i].fingerId), i});
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<Touch> sorted;
+    sorted.reserve(touches_.size());
+    for (const auto& k : keys)
+        sorted.push_back(touches_[k.second]);
+    touches_ = std::move(sorted);
+    if (!ended.empty()) std::erase_if(held_, [&](const Held& h) { return ended.count(h.id) > 0; });
 
-    if (raw.mouseMoved || raw.mousePressed || raw.mouseReleased) {
+    if ((raw.mouseMoved || raw.mousePressed || raw.mouseReleased) && mouseUsable) {
         if (recording_ && raw.mouseMoved && !raw.mousePressed && !raw.mouseReleased)
             record(kMouseFinger, TouchPhase::Moved, raw.mousePosition);
-        mouse_ = raw.mousePosition;
+        mouse_ = mousePosition;
     }
-    if (raw.mousePressed && !mouseHeld_) {
+    if (raw.mousePressed && mouseUsable && !mouseHeld_) {
         mouseDown_ = true;
         mouseHeld_ = true;
         record(kMouseFinger, TouchPhase::Began, mouse_);
     }
-    if (raw.mouseReleased && (mouseHeld_ || mouseDown_)) {
+    if (raw.mouseReleased && mouseUsable && (mouseHeld_ || mouseDown_)) {
         if (mouseDown_) {
             // Pressed and released in one frame: the release is seen next frame.
             injected_.mouseReleased = true;
@@ -241,12 +318,6 @@ void InputSystem::apply(const RawInput& raw) {
             record(kMouseFinger, TouchPhase::Ended, mouse_);
         }
     }
-}
-
-long InputSystem::downOrder(int id) const {
-    for (const Held& h : held_)
-        if (h.id == id) return h.seq;
-    return nextSeq_;
 }
 
 bool InputSystem::keyDown(std::string_view key) const {

@@ -70,6 +70,9 @@ class ScriptInputSource final : public InputSource {
 
 // Reads and writes the script file format: {"events": [{frame, finger, phase, x, y}]}.
 std::vector<InputEvent> loadInputScript(const std::string& path, std::string* error = nullptr);
+// The same from text; `name` names it in messages. Empty with *error on any fault.
+std::vector<InputEvent> parseInputScript(std::string_view text, const std::string& name,
+                                         std::string* error = nullptr);
 bool saveInputScript(const std::string& path, const std::vector<InputEvent>& events);
 
 class InputSystem final : public System {
@@ -114,7 +117,9 @@ class InputSystem final : public System {
         Vector2 position;
         long seq;
     };
-    long downOrder(int id) const;
+    // False for a non-finite point (dropped); clamps a finite one to the screen.
+    bool onScreen(Vector2& p);
+    bool warnedNonFinite_ = false, warnedFar_ = false;
     long nextSeq_ = 0;
     std::vector<Held> held_;
     std::vector<RawInput::Contact> deferred_;  // second change of a finger in one frame
