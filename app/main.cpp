@@ -218,7 +218,9 @@ int main(int argc, char** argv) {
 
     // Content: the project's build list, tags, layers and sorting layers.
     if (!contentDir.empty()) engine::setContentDir(contentDir);
-    engine::loadProject(world, engine::contentDir());
+    // Broken start-up content is one error naming the file and a failed exit: a child
+    // must never be left on a developer scene or on a "Loading" picture for ever.
+    if (!engine::loadProject(world, engine::contentDir())) return 3;
     auto& scenes = world.scenes();
     const auto sceneFile = [](const std::string& name) {
         return engine::contentDir() / "scenes" / (name + ".json");
@@ -234,13 +236,23 @@ int main(int argc, char** argv) {
     if (!scene.empty()) {
         if (!openable(scene) || !scenes.loadSceneNow(scene)) return 1;
     } else {
-        bool started =
-            !scenes.buildList().empty() && scenes.loadSceneNow(scenes.buildList().front());
-        // Until the game's first scenes exist, a plain start opens the render demo.
-        if (!started && std::filesystem::is_regular_file(sceneFile("demo")) && openable("demo"))
-            started = scenes.loadSceneNow("demo");
-        if (!started) engine::logError("No start scene could be loaded; the screen stays empty");
+        if (scenes.buildList().empty()) {
+            engine::logError("{}: the build list is empty; there is no start scene",
+                             (engine::contentDir() / "project.json").string());
+            return 3;
+        }
+        if (!scenes.loadSceneNow(scenes.buildList().front())) return 3;
     }
+    // The start scene (the intro) has no way back: a change out of it that fails leaves
+    // nothing to play. Later failures leave the child where they were.
+    const std::string startScene = scenes.activeScene().name();
+    int exitCode = 0;
+    scenes.onSceneLoadFailed([&](const std::string& name) {
+        if (scenes.activeScene().name() != startScene || exitCode != 0) return;
+        engine::logInfo("Scene '{}' is needed to leave '{}'; exiting", name, startScene);
+        exitCode = 3;
+        world.requestQuit();
+    });
 
     bool screenshotOk = true;
     // Without vsync, frames are held to 60 a second. Some drivers claim vsync and do not
@@ -284,5 +296,6 @@ int main(int argc, char** argv) {
     }
     if (stats) std::cout << frameStats.toJson() << std::endl;
     render.setTarget(nullptr);
+    if (exitCode != 0) return exitCode;
     return screenshotOk ? 0 : 1;
 }

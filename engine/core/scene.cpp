@@ -75,8 +75,15 @@ int SceneManager::onSceneLoaded(std::function<void(Scene&)> listener) {
     return token;
 }
 
+int SceneManager::onSceneLoadFailed(std::function<void(const std::string&)> listener) {
+    int token = nextToken_++;
+    failListeners_.emplace_back(token, std::move(listener));
+    return token;
+}
+
 void SceneManager::unsubscribe(int token) {
     std::erase_if(listeners_, [token](const auto& e) { return e.first == token; });
+    std::erase_if(failListeners_, [token](const auto& e) { return e.first == token; });
 }
 
 bool SceneManager::build(const std::string& name, std::unique_ptr<Scene>& out) {
@@ -113,6 +120,9 @@ bool SceneManager::loadSceneNow(const std::string& name) {
     std::unique_ptr<Scene> next;
     if (!build(name, next)) {
         logError("Scene '{}' failed to load; staying in '{}'", name, active_->name());
+        auto listeners = failListeners_;  // a listener may unsubscribe
+        for (auto& [token, fn] : listeners)
+            if (fn) fn(name);
         return false;
     }
     World& w = World::current();

@@ -66,6 +66,8 @@ class SceneManager {
     Scene& persistentScene() { return *persistent_; }
     // Raised after a new scene's objects have woken. Returns a token for unsubscribe.
     int onSceneLoaded(std::function<void(Scene&)> listener);
+    // Raised with the scene's name when a load fails (the active scene stays).
+    int onSceneLoadFailed(std::function<void(const std::string&)> listener);
     void unsubscribe(int token);
 
     // Runs the pending load, if any (the frame's last step). Returns true if a scene
@@ -94,6 +96,7 @@ class SceneManager {
     std::string pending_;
     std::vector<std::shared_ptr<AsyncOperation>> pendingOps_;
     std::vector<std::pair<int, std::function<void(Scene&)>>> listeners_;
+    std::vector<std::pair<int, std::function<void(const std::string&)>>> failListeners_;
     int nextToken_ = 1;
 };
 

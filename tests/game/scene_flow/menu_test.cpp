@@ -185,6 +185,28 @@ TEST(MainMenu, MashingAnIconOpensItsGameOnceAndTheCurtainClearsOnSchedule) {
     }
 }
 
+TEST(MainMenu, AGameThatFailsToLoadLeavesTheChildOnTheMenuWithTheCurtainOpenedAgain) {
+    MenuVisit m;
+    m.h.registerScene("MgBrokenLandscape", [](engine::Scene&, const std::string&) {
+        return engine::buildSceneFromText(R"({"objects": [{"name": "A", "components": [
+                 {"type": "NoSuchComponent"}]}]})",
+                                          "MgBrokenLandscape.json");
+    });
+    FadeSprite* curtain = FadeSprite::instance.get();
+    m.h.find("ChangeScene")->getComponent<ChangeScene>()->load("MgBrokenLandscape");
+    ASSERT_TRUE(m.h.stepUntil([&] { return m.covered == 1; }, 1.0f));
+    ASSERT_TRUE(m.h.stepUntil([&] { return curtain->isComplete(); }, 3.0f));
+    EXPECT_EQ(m.scene(), "MainMenu");
+    EXPECT_EQ(m.cleared, 1);
+    EXPECT_FALSE(curtain->gameObject()->activeSelf());
+    auto errors = m.h.log().errors();
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors[0].find("MgBrokenLandscape.json"), std::string::npos) << errors[0];
+    // The menu still answers: its icon opens its game.
+    m.tap(worldOf(m.h.find(kIcon)));
+    EXPECT_TRUE(m.waitFor("MgFixtureLandscape", 2.0f));
+}
+
 TEST(MainMenu, TheClickSavesTheGridsScrollPositionUnderMenuYPos) {
     MenuVisit m;
     auto* grid = m.grid()->getComponent<engine::RectTransform>();
