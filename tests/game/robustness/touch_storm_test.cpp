@@ -7,11 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/data/content.h"
 #include "engine/data/project.h"
+#include "engine/testing/watchdog.h"
 #include "touch_storm.h"
 
 namespace {
@@ -94,6 +97,35 @@ TEST_P(TouchStormTest, FiveMinutesOfRandomTouches) {
     RecordProperty("objects", static_cast<int>(laterMax));
     RecordProperty("reopened", reopened);
 }
+
+// The intro plays a video whose decoder runs on its own thread; at 0.3 s frames the
+// player takes several pictures a frame and waits for more on the fixed clock, which
+// once hung. Many seeds, each 40 s of game time, under one time-out that fails the test.
+class IntroLongFrames : public ::testing::TestWithParam<std::uint64_t> {};
+
+TEST_P(IntroLongFrames, RandomTouchesAtThreeTenthsOfASecondNeverHang) {
+    engine::testing::Watchdog dog(std::chrono::seconds(90), "the intro storm at 0.3 s frames");
+    engine::testing::HarnessOptions options;
+    options.frameSeconds = 0.3;
+    options.seed = GetParam();
+    engine::testing::Harness h(options);
+    ASSERT_TRUE(engine::loadProject(h.world(), engine::contentDir()));
+    ASSERT_TRUE(h.loadScene("Intro"));
+    robustness::TouchStorm storm(h, GetParam() * 7919);
+    bool menu = false;
+    for (int i = 0; i < static_cast<int>(40.0 / options.frameSeconds); ++i) {
+        storm.feed();
+        h.step();
+        menu = menu || h.world().scenes().activeScene().name() == "MainMenu";
+    }
+    storm.release();
+    h.step(4);
+    EXPECT_TRUE(menu) << "the intro never handed over to the menu";
+    std::vector<std::string> errors = h.log().errors();
+    EXPECT_TRUE(errors.empty()) << errors.size() << " errors, the first: " << errors.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, IntroLongFrames, ::testing::Range<std::uint64_t>(1, 25));
 
 INSTANTIATE_TEST_SUITE_P(BuildList, TouchStormTest, ::testing::ValuesIn(cases()),
                          [](const ::testing::TestParamInfo<StormCase>& i) {
