@@ -166,20 +166,21 @@ void InputSystem::clearFrame() {
 
 bool InputSystem::onScreen(Vector2& p) {
     // A platform never reports these; a script or a fault might. A non-finite point would
-    // become a NaN world point (inside every collider), a far one is pointless: the first
-    // is dropped, the second clamped to the screen, each with one warning per run.
+    // become a NaN world point (inside every collider): it is dropped. A finite one is
+    // kept within one screen of the screen's edges (a mouse dragged off the window, a
+    // finger sliding past the edge), farther ones are clamped to that. One warning each
+    // per run.
     if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
         if (!warnedNonFinite_) logWarning("Input: a position that is not a number was dropped");
         warnedNonFinite_ = true;
         return false;
     }
     const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
-    Vector2 c{std::clamp(p.x, 0.0f, w), std::clamp(p.y, 0.0f, h)};
+    Vector2 c{std::clamp(p.x, -w, 2 * w), std::clamp(p.y, -h, 2 * h)};
     if (c != p) {
-        // Just past an edge is an ordinary drag off the window; farther is a fault.
-        if (!warnedFar_ && (std::fabs(p.x - c.x) > w || std::fabs(p.y - c.y) > h))
-            logWarning("Input: a position far off the screen ({}, {}) was clamped to it", p.x, p.y);
-        warnedFar_ = warnedFar_ || std::fabs(p.x - c.x) > w || std::fabs(p.y - c.y) > h;
+        if (!warnedFar_)
+            logWarning("Input: a position far off the screen ({}, {}) was clamped", p.x, p.y);
+        warnedFar_ = true;
         p = c;
     }
     return true;

@@ -117,7 +117,8 @@ class InputSystem final : public System {
         Vector2 position;
         long seq;
     };
-    // False for a non-finite point (dropped); clamps a finite one to the screen.
+    // False for a non-finite point (dropped); clamps a finite one to within a screen of
+    // the screen.
     bool onScreen(Vector2& p);
     bool warnedNonFinite_ = false, warnedFar_ = false;
     long nextSeq_ = 0;

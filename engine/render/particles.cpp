@@ -50,22 +50,34 @@ std::shared_ptr<ParticlePreset> ParticlePreset::load(const std::string& name) {
         logError("Particle preset \"{}\" not found: {}", name, error);
         return nullptr;
     }
-    auto json = std::make_shared<Json>();
-    if (!data_detail::parseJson(text, key, *json, error)) {
+    auto p = parse(text, name, key, &error);
+    if (!p) {
         logError("Particle preset \"{}\": {}", name, error);
         return nullptr;
     }
+    std::lock_guard<std::mutex> lock(mutex);
+    cache[key] = p;
+    return p;
+}
+
+std::shared_ptr<ParticlePreset> ParticlePreset::parse(std::string_view text,
+                                                      const std::string& name,
+                                                      const std::string& fileName,
+                                                      std::string* error) {
+    auto json = std::make_shared<Json>();
+    std::string why;
+    if (!data_detail::parseJson(text, fileName, *json, why)) {
+        if (error) *error = why;
+        return nullptr;
+    }
     if (!json->is_object()) {
-        logError("Particle preset \"{}\": {}: expected an object of ParticleSystem fields", name,
-                 key);
+        if (error) *error = fileName + ": expected an object of ParticleSystem fields";
         return nullptr;
     }
     auto p = std::make_shared<ParticlePreset>();
     p->name_ = name;
-    p->file_ = key;
+    p->file_ = fileName;
     p->json_ = json;
-    std::lock_guard<std::mutex> lock(mutex);
-    cache[key] = p;
     return p;
 }
 

@@ -72,6 +72,9 @@ class ParticlePreset {
     const std::string& file() const { return file_; }
     // content/particles/<name>.json; null (logged) when missing or not a JSON object.
     static std::shared_ptr<ParticlePreset> load(const std::string& name);
+    // From text; null with *error (naming fileName) when it is not a JSON object.
+    static std::shared_ptr<ParticlePreset> parse(std::string_view text, const std::string& name,
+                                                 const std::string& fileName, std::string* error);
     // The parsed file (engine/data's JSON value).
     const void* json() const { return json_.get(); }
     ~ParticlePreset();

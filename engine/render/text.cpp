@@ -67,15 +67,22 @@ FontState& fonts() {
 }
 }  // namespace
 
+std::string Fonts::bundledFontFile() {
+    // Looked up each time: tests and the app may point the content folder elsewhere.
+    std::string p = Sprite::contentRoot() + "/fonts/" + kBundledFont;
+    return exists(p) ? p : std::string();
+}
+
 std::string Fonts::defaultFontFile() {
-    static std::string file = [] {
+    static std::string installed = [] {
         for (const char* p : {"/usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf",
                               "/usr/share/fonts/truetype/comic-neue/ComicNeue-Bold.ttf"})
             if (exists(p)) return std::string(p);
-        std::string m = fcMatch("Comic Neue:style=Bold", "ComicNeue-Bold");
-        return m.empty() ? fallbackFontFile() : m;
+        return fcMatch("Comic Neue:style=Bold", "ComicNeue-Bold");
     }();
-    return file;
+    if (!installed.empty()) return installed;
+    std::string bundled = bundledFontFile();
+    return bundled.empty() ? fallbackFontFile() : bundled;
 }
 
 std::string Fonts::fallbackFontFile() {
@@ -124,12 +131,20 @@ TTF_Font* Fonts::get(const std::string& name, int pixelSize) {
         }
     }
     TTF_Font* f = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), pixelSize);
-    if (!f && file != fallbackFontFile() && !fallbackFontFile().empty())
-        f = TTF_OpenFont(fallbackFontFile().c_str(), pixelSize);
+    if (!f && !file.empty() && st.warned.insert("\x02" + file).second)
+        logError("Font file {} cannot be opened ({}); text falls back to the bundled font", file,
+                 TTF_GetError());
+    // Then the faces the game carries or can count on, in turn.
+    for (const std::string& other : {bundledFontFile(), defaultFontFile(), fallbackFontFile()}) {
+        if (f) break;
+        if (!other.empty() && other != file) f = TTF_OpenFont(other.c_str(), pixelSize);
+    }
     if (!f) {
-        if (st.warned.insert("\x01" + name).second)
-            logError("No font could be opened for '{}' ({}): {}", name.empty() ? "default" : name,
-                     file, TTF_GetError());
+        if (st.warned.insert("\x01").second)
+            logError(
+                "No font can be opened (the bundled content/fonts/{} is missing or damaged, "
+                "and no system font was found); text is not drawn",
+                kBundledFont);
         return nullptr;
     }
     st.open[key] = {f, ++st.uses};

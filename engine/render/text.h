@@ -32,12 +32,17 @@ enum class TextBlockAnchor {
 };
 
 // Font files by name. "" is the default face; a name may also be a file path or a file
-// under content/fonts.
+// under content/fonts. A file that cannot be opened is logged once by name and the text
+// falls back to the bundled face (content/fonts/ComicNeue-Bold.otf), then the system's.
 class Fonts {
   public:
-    // The file of the default face (Comic Neue Bold if installed, else DejaVu Sans Bold).
+    static constexpr const char* kBundledFont = "ComicNeue-Bold.otf";
+    // The file of the default face (Comic Neue Bold if installed, else the bundled copy,
+    // else DejaVu Sans Bold).
     static std::string defaultFontFile();
     static std::string fallbackFontFile();
+    // content/fonts/ComicNeue-Bold.otf, or "" when the content folder has none.
+    static std::string bundledFontFile();
     // An open font at a pixel size; null (logged once) when no file is found. Valid until
     // later calls open many other sizes: use it at once.
     static TTF_Font* get(const std::string& name, int pixelSize);

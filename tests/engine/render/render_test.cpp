@@ -323,6 +323,37 @@ TEST(TextTest, FontsAreFoundAndSpanishLettersHaveWidth) {
     EXPECT_GT(h3, h1 * 5 / 2);  // wrapped onto three lines
 }
 
+TEST(TextTest, AFontFileThatCannotBeOpenedIsNamedOnceAndTextUsesTheBundledFace) {
+    Harness h;
+    EXPECT_NE(Fonts::bundledFontFile().find("content/fonts/ComicNeue-Bold.otf"), std::string::npos);
+    struct Case {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"garbage", "not a font at all, just words"},
+        {"empty", ""},
+        {"truncated header", std::string("\x00\x01\x00\x00\x00\x0c", 6)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                     ("tapland-font-" + std::string(c.name) + ".ttf");
+        std::ofstream(file, std::ios::binary) << c.bytes;
+        h.log().clear();
+        TextStyle st;
+        st.font = file.string();
+        st.pixelSize = 40;
+        int w = 0, hgt = 0;
+        ASSERT_TRUE(TextRasteriser::measure("niño", st, w, hgt));
+        EXPECT_GT(w, 0);
+        st.pixelSize = 41;  // another size of the same file: no second message
+        ASSERT_TRUE(TextRasteriser::measure("niño", st, w, hgt));
+        EXPECT_EQ(h.log().count(file.string() + " cannot be opened"), 1);
+        EXPECT_TRUE(h.log().contains("falls back to the bundled font", LogLevel::Error));
+        std::filesystem::remove(file);
+    }
+}
+
 TEST(RenderSystemTest, WithoutATargetNothingIsDrawnAndScreenshotsFail) {
     Harness h;
     auto& rs = RenderSystem::of(h.world());

@@ -44,20 +44,20 @@ TEST(OddInput, PointsThatAreNotNumbersOrFarOffTheScreenOpenNothing) {
         EXPECT_TRUE(w.h.log().errors().empty()) << w.h.log().errors().front();
         for (const engine::Touch& t : engine::Input::touches()) {
             EXPECT_TRUE(std::isfinite(t.position.x) && std::isfinite(t.position.y));
-            EXPECT_LE(t.position.x, static_cast<float>(engine::Screen::width()));
+            EXPECT_LE(t.position.x, 2.0f * static_cast<float>(engine::Screen::width()));
         }
     }
 }
 
-TEST(OddInput, AFarPointIsClampedToTheScreenEdge) {
+TEST(OddInput, AFarPointIsClampedToWithinAScreenOfTheScreen) {
     FlowWorld w;
     ASSERT_TRUE(w.open("MainMenu"));
     w.h.touchDown(3, {1e30f, -5.0f});
     w.h.step(1);
     ASSERT_EQ(engine::Input::touchCount(), 1);
     engine::Touch t = engine::Input::getTouch(0);
-    EXPECT_EQ(t.position.x, static_cast<float>(engine::Screen::width()));
-    EXPECT_EQ(t.position.y, 0.0f);
+    EXPECT_EQ(t.position.x, 2.0f * static_cast<float>(engine::Screen::width()));
+    EXPECT_EQ(t.position.y, -5.0f);  // just past an edge: kept
     EXPECT_EQ(w.h.log().count("far off the screen"), 1);
 }
 
