@@ -315,19 +315,23 @@ int hexDigit(char c) {
 }
 }  // namespace
 
+bool parseHexColor(std::string_view s, Color& out) {
+    if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
+    float ch[4] = {1, 1, 1, 1};
+    for (std::size_t i = 1, k = 0; i < s.size(); i += 2, ++k) {
+        int hi = hexDigit(s[i]), lo = hexDigit(s[i + 1]);
+        if (hi < 0 || lo < 0) return false;
+        ch[k] = static_cast<float>(hi * 16 + lo) / 255.0f;
+    }
+    out = Color(ch[0], ch[1], ch[2], ch[3]);
+    return true;
+}
+
 Color parseColor(JsonPath& p, const Json& v) {
     if (v.is_string()) {
         const std::string& s = v.get_ref<const std::string&>();
-        if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
-            float ch[4] = {1, 1, 1, 1};
-            bool ok = true;
-            for (std::size_t i = 1, k = 0; i < s.size(); i += 2, ++k) {
-                int hi = hexDigit(s[i]), lo = hexDigit(s[i + 1]);
-                if (hi < 0 || lo < 0) ok = false;
-                ch[k] = static_cast<float>(hi * 16 + lo) / 255.0f;
-            }
-            if (ok) return {ch[0], ch[1], ch[2], ch[3]};
-        }
+        Color c;
+        if (parseHexColor(s, c)) return c;
         p.fail("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got \"" + s + "\"");
     }
     if (v.is_array() && (v.size() == 3 || v.size() == 4)) {

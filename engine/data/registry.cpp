@@ -295,31 +295,10 @@ void remapRecord(const Reflection* table, void* owner, const RefRemap& map) {
         if (f.remap) f.remap(owner, map);
 }
 
-namespace {
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-}  // namespace
-
 bool decodeColor(const Node& n, DecodeContext& ctx, Color& out) {
     if (n.isString()) {
         const std::string& s = n.asString();
-        if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
-            float ch[4] = {1, 1, 1, 1};
-            bool ok = true;
-            for (std::size_t i = 1, k = 0; i < s.size(); i += 2, ++k) {
-                int hi = hexDigit(s[i]), lo = hexDigit(s[i + 1]);
-                if (hi < 0 || lo < 0) ok = false;
-                ch[k] = static_cast<float>(hi * 16 + lo) / 255.0f;
-            }
-            if (ok) {
-                out = Color(ch[0], ch[1], ch[2], ch[3]);
-                return true;
-            }
-        }
+        if (data_detail::parseHexColor(s, out)) return true;
         ctx.fail("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got \"" + s + "\"");
         return false;
     }

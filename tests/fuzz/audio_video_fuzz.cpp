@@ -1,7 +1,7 @@
 // Damaged sound and video files: whatever the bytes, loading and decoding end with a
 // logged error or a result, never a crash. The first byte picks the reader.
-// libsndfile 1.2.0 leaks a few KB on an OGG cut inside its headers; run with
-// -detect_leaks=0 or expect that report.
+// libsndfile 1.2.0 leaks a few KB on an OGG cut inside its headers; .ci/fuzz suppresses
+// that one report (tests/fuzz/lsan.supp).
 #include <unistd.h>
 
 #include <cstdint>

@@ -10,19 +10,14 @@
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/render/render_system.h"
-#include "engine/testing/harness.h"
-
-namespace {
-engine::testing::Harness* harness = nullptr;
-}
+#include "fuzz/fuzz_world.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    engine::Log::setConsoleEnabled(false);
-    harness = new engine::testing::Harness();
-    return 0;
+    return fuzzing::initWorld();
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    engine::testing::Harness* harness = fuzzing::world();
     std::string_view text(reinterpret_cast<const char*>(data), size);
     std::string error;
     auto events = engine::parseInputScript(text, "input.json", &error);

@@ -116,6 +116,8 @@ bool readBool(JsonPath& p, const Json& obj, const char* key, bool fallback);
 std::string readString(JsonPath& p, const Json& obj, const char* key, std::string fallback);
 std::string requireString(JsonPath& p, const Json& obj, const char* key);
 Color readColor(JsonPath& p, const Json& obj, const char* key, Color fallback);
+// "#RRGGBB" or "#RRGGBBAA"; false for anything else.
+bool parseHexColor(std::string_view s, Color& out);
 // A colour value: "#RRGGBB", "#RRGGBBAA" or [r, g, b(, a)] in 0..1.
 Color parseColor(JsonPath& p, const Json& value);
 // Fails on keys not in the list (catches typos in content).
