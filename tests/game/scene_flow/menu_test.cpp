@@ -203,7 +203,7 @@ TEST(MainMenu, AGameThatFailsToLoadLeavesTheChildOnTheMenuWithTheCurtainOpenedAg
     ASSERT_FALSE(errors.empty());
     EXPECT_NE(errors[0].find("MgBrokenLandscape.json"), std::string::npos) << errors[0];
     // The menu still answers: its icon opens its game.
-    m.tap(worldOf(m.h.find(kIcon)));
+    m.tap(worldOf(m.icon));
     EXPECT_TRUE(m.waitFor("MgFixtureLandscape", 2.0f));
 }
 
