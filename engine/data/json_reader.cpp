@@ -265,24 +265,30 @@ long long readInt(JsonPath& p, const Json& obj, const char* key, long long fallb
     auto it = obj.find(key);
     if (it == obj.end()) return fallback;
     PathGuard g(p, key);
-    if (!it->is_number()) p.fail("expected a whole number, got " + describe(*it));
-    double d = it->get<double>();
-    if (it->is_number_integer()) {
-        long long v = it->is_number_unsigned()
-                          ? (it->get<std::uint64_t>() > static_cast<std::uint64_t>(hi)
-                                 ? hi + (hi < LLONG_MAX ? 1 : 0)
-                                 : static_cast<long long>(it->get<std::uint64_t>()))
-                          : it->get<long long>();
-        if (v < lo || v > hi ||
-            (it->is_number_unsigned() && it->get<std::uint64_t>() > static_cast<std::uint64_t>(hi)))
-            p.fail(fmt::format("{} is out of range ({} to {})", it->dump(), lo, hi));
+    auto outOfRange = [&] {
+        p.fail(fmt::format("{} is out of range ({} to {})", it->dump(), lo, hi));
+    };
+    if (it->is_number_unsigned()) {
+        std::uint64_t u = it->get<std::uint64_t>();
+        if (hi < 0 || u > static_cast<std::uint64_t>(hi)) outOfRange();
+        long long v = static_cast<long long>(u);
+        if (v < lo) outOfRange();
         return v;
     }
+    if (it->is_number_integer()) {
+        long long v = it->get<long long>();
+        if (v < lo || v > hi) outOfRange();
+        return v;
+    }
+    if (!it->is_number()) p.fail("expected a whole number, got " + describe(*it));
+    double d = it->get<double>();
     if (!std::isfinite(d) || d != std::floor(d))
         p.fail(fmt::format("expected a whole number, got {}", d));
-    if (d < static_cast<double>(lo) || d > static_cast<double>(hi))
-        p.fail(fmt::format("{} is out of range ({} to {})", d, lo, hi));
-    return static_cast<long long>(d);
+    // Outside what a long long holds, the cast itself would be undefined.
+    if (d < -0x1p63 || d >= 0x1p63) outOfRange();
+    long long v = static_cast<long long>(d);
+    if (v < lo || v > hi) outOfRange();
+    return v;
 }
 
 bool readBool(JsonPath& p, const Json& obj, const char* key, bool fallback) {

@@ -462,7 +462,7 @@ INSTANTIATE_TEST_SUITE_P(
                    [{"time": 0, "x": 5000}]}}}}})",
                 "bones.a.scale[0].x: 5000 is out of range"},
         BadFile{R"({"bones": [{"name": "a"}], "events": {"e": {"int": 3e10}}})",
-                "events.e.int: 30000000000 is out of range"},
+                "events.e.int: 30000000000.0 is out of range"},
         BadFile{R"({"bones": [{"name": "a"}], "slots": [{"name": "s", "bone": "b"}]})",
                 "slots[0].bone: no bone named \"b\""},
         BadFile{

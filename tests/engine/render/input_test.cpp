@@ -112,6 +112,43 @@ SDL_Event key(Uint32 type, SDL_Keycode k, bool repeat = false) {
     return e;
 }
 
+TEST(InputScript, FaultsNameTheScriptAndTheEvent) {
+    const std::string good = R"({"frame": 1, "finger": 0, "phase": "Began", "x": 1, "y": 2})";
+    struct Case {
+        std::string text;
+        const char* expect;
+    } cases[] = {
+        {"{\"events\": [" + good + ",", "in.json:1:"},
+        {R"({"events": {}})", "in.json: events: expected an array"},
+        {R"({"evnts": []})", "unknown field \"evnts\""},
+        {R"({"events": [{"frame": 1e300, "finger": 0, "phase": 0, "x": 1, "y": 2}]})",
+         "events[0].frame: 1e+300 is out of range"},
+        {R"({"events": [{"frame": 1.5, "finger": 0, "phase": 0, "x": 1, "y": 2}]})",
+         "events[0].frame: expected a whole number"},
+        {R"({"events": [{"frame": 1, "finger": 4294967296, "phase": 0, "x": 1, "y": 2}]})",
+         "events[0].finger: 4294967296 is out of range"},
+        {R"({"events": [{"frame": 1, "finger": 0, "phase": 9, "x": 1, "y": 2}]})",
+         "events[0].phase: 9 is out of range (0 to 4)"},
+        {R"({"events": [{"frame": 1, "finger": 0, "phase": "Tapped", "x": 1, "y": 2}]})",
+         "events[0].phase: unknown phase \"Tapped\""},
+        {R"({"events": [{"frame": 1, "finger": 0, "phase": 0, "x": 1e300, "y": 2}]})",
+         "events[0].x: 1e+300 is out of range"},
+        {R"({"events": [{"frame": 1, "finger": 0, "phase": 0, "x": 1}]})",
+         "events[0]: missing \"y\""},
+        {R"({"events": [{"frame": 1, "frame": 2, "finger": 0, "phase": 0, "x": 1, "y": 2}]})",
+         "events[0].frame: key given twice"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_TRUE(engine::parseInputScript(c.text, "in.json", &error).empty()) << c.text;
+        EXPECT_NE(error.find(c.expect), std::string::npos) << error;
+    }
+    std::string error;
+    auto events = engine::parseInputScript("{\"events\": [" + good + "]}", "in.json", &error);
+    ASSERT_EQ(events.size(), 1u) << error;
+    EXPECT_EQ(events[0].y, 2.0f);
+}
+
 TEST(SdlInput, FingersGetSmallIdsAndPixelPositionsFromTheBottomLeft) {
     SdlInputSource src;
     src.setScreenSize(800, 600);
