@@ -180,7 +180,7 @@ TEST(CameraRatio, NarrowsTheViewportWithABlackCameraBehindAndDropsItWhenTheShape
     // 1.78 and 1.77 differ in the second decimal; 1366x768 (1.7786) matches 16:9.
     setScreen(h, 1366, 768);
     h.step(2);
-    EXPECT_EQ(cam->rect, engine::Rect(0, 0, 1, 1));
+    EXPECT_EQ(cam->rect, (engine::Rect{0, 0, 1, 1}));
     EXPECT_EQ(h.find("BackgroundCam"), nullptr);
     EXPECT_EQ(CameraRatio::screenWidth(), 1366);
 }
