@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <pugixml.hpp>
 
-#include "engine/data/json.h"
+#include "engine/data/detail/json_reader.h"
 #include "engine/data/resources.h"
 
 namespace engine {
