@@ -183,30 +183,19 @@ TextResult<XmlElement> parseXml(std::string_view text, std::string_view source) 
 }
 
 TextResult<JsonValue> parseJson(std::string_view text, std::string_view source) {
+    // The content reader's parser: comments, repeated keys and size limits are treated as in
+    // every other content file.
     TextResult<JsonValue> r;
     Json j;
-    try {
-        j = Json::parse(text.begin(), text.end(), nullptr, true, true);
-    } catch (const Json::parse_error& e) {
-        Place p = placeOf(text, e.byte > 0 ? e.byte - 1 : 0);
-        std::string what = e.what();
-        // nlohmann's text starts with its own error code and position; keep the reason.
-        if (auto pos = what.find(": "); pos != std::string::npos) {
-            std::string rest = what.substr(pos + 2);
-            if (auto pos2 = rest.find(": "); pos2 != std::string::npos)
-                rest = rest.substr(pos2 + 2);
-            what = rest;
-        }
-        r.error =
-            fmt::format("{}: bad JSON at line {}, column {}: {}", source, p.line, p.column, what);
-        return r;
-    } catch (const std::exception& e) {
-        r.error = fmt::format("{}: bad JSON: {}", source, e.what());
+    std::string error;
+    if (!data_detail::parseJson(text, std::string(source), j, error)) {
+        r.error = std::move(error);
         return r;
     }
     JsonValue out;
     if (!convertJson(j, out, 0)) {
-        r.error = fmt::format("{}: bad JSON: nested deeper than {} levels", source, kMaxDepth);
+        r.error =
+            fmt::format("{}: malformed JSON: nested deeper than {} levels", source, kMaxDepth);
         return r;
     }
     r.value = std::move(out);

@@ -65,10 +65,11 @@ TEST(TextResource, BadTextNamesTheSourceAndThePlace) {
         {true, "<a>\n  <b></a>", "t: bad XML at line 2"},
         {true, "", "t: bad XML"},
         {true, "just words", "t: bad XML"},
-        {false, "{\"a\": 1,\n \"b\": }", "t: bad JSON at line 2, column 7"},
-        {false, "", "t: bad JSON"},
-        {false, "[1, 2", "t: bad JSON"},
-        {false, std::string(5000, '[') + std::string(5000, ']'), "t: bad JSON"},
+        {false, "{\"a\": 1,\n \"b\": }", "t:2:7: malformed JSON"},
+        {false, "", "t:1:1: malformed JSON"},
+        {false, "[1, 2", "malformed JSON"},
+        {false, "{\"a\": 1, \"a\": 2}", "t: a: key given twice"},
+        {false, std::string(5000, '[') + std::string(5000, ']'), "nested deeper than"},
         {true,
          [] {
              std::string s;
