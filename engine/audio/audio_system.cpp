@@ -701,7 +701,8 @@ void AudioSystem::setTime(VoiceId id, double seconds) {
     if (!v) return;
     seconds = std::max(0.0, seconds);
     if (v->length > 0) seconds = std::min(seconds, v->length);
-    long frame = static_cast<long>(seconds * v->rate);
+    // Nearest frame: a position read back from time() must land on the same sample.
+    long frame = std::lround(seconds * v->rate);
     if (!v->source) {
         v->vtime = seconds;
         if (v->stream && v->stream->seek(frame)) v->nextRead = frame;

@@ -73,6 +73,16 @@ def whoosh(f0, f1, seconds, seed, peak=0.5, q=1.2):
 # --- menu ----------------------------------------------------------------------------------
 
 
+@recipe("tap_dancing_elf", "Tap on the Dancing Elf menu icon: a quick bell run up a C chord with a shaker.")
+def _():
+    out = buffer(0.6)
+    for i, m in enumerate((72, 76, 79, 84)):
+        add(out, bell(m, 0.4, 0.14), 0.06 * i, 0.5)
+    add(out, env_exp(svf(noise(0.08, 5), 7000, mode="high"), 0.02), 0, 0.25)
+    add(out, env_exp(svf(noise(0.08, 6), 7000, mode="high"), 0.02), 0.12, 0.2)
+    return out, []
+
+
 @recipe("tap_whack_a_hamster", "Tap on the Whack-a-Hamster menu icon: a knock and a springy boing.")
 def _():
     out = buffer(0.42)
