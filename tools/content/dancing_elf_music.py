@@ -14,14 +14,16 @@ their balance is the one written here. No fades: a fade would click at every tur
 
 import os
 import random
+import struct
 import subprocess
 import sys
 import tempfile
+import wave
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from audio_kit import RATE, add, const, env_exp, fix_ogg_serial, midi_hz, n, noise, osc, stats, svf, write_wav  # noqa: E402
+from audio_kit import RATE, add, const, env_exp, fix_ogg_serial, midi_hz, n, noise, osc, stats, svf  # noqa: E402
 from make_music import bass, kick, lead, pluck, shaker, snap  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -101,7 +103,7 @@ def render_parts():
         lo, mid, hi = TRIAD[chord]
         seq = (lo + 12, mid + 12, hi + 12, lo + 24, hi + 12, mid + 12, lo + 12, hi)
         for s in range(16):
-            put("arp", pluck(seq[s % 8]), t0 + s * STEP, 0.3)
+            put("arp", pluck(seq[s % 8]), t0 + s * STEP, 0.5)
     return parts
 
 
@@ -125,9 +127,6 @@ def main():
         for name, _ in PADS:
             wav = os.path.join(tmp, name + ".wav")
             samples = [v * k for v in parts[name]]
-            import struct
-            import wave
-
             with wave.open(wav, "wb") as w:
                 w.setnchannels(1)
                 w.setsampwidth(2)

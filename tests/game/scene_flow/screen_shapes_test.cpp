@@ -89,6 +89,36 @@ TEST(ScreenShapes, WhackAHamsterShowsItsWholeFieldScoreAndBackButtonOnEveryShape
     }
 }
 
+TEST(ScreenShapes, DancingElfShowsItsPadsElfAndBallClearOfTheBackButtonOnEveryShape) {
+    for (Shape s : kShapes) {
+        SCOPED_TRACE(s.name);
+        FlowWorld w;
+        open(w, "MgDancingElfLandscape", s);
+        engine::Camera* cam = engine::Camera::main();
+        ASSERT_NE(cam, nullptr);
+        engine::Rect view = cam->pixelRect();
+        engine::Rect back = screenRectOf(*cam, backButtonWorld(w));
+        EXPECT_TRUE(inside(back, view));
+        std::vector<engine::Rect> play;
+        for (int i = 0; i < 6; ++i) {
+            std::string pad = "Pads/Pad" + std::to_string(i);
+            play.push_back(screenRectOf(
+                *cam, w.h.find(pad + "/Off")->getComponent<engine::SpriteRenderer>()->bounds()));
+        }
+        play.push_back(screenRectOf(
+            *cam, w.h.find("DiscoBallBody")->getComponent<engine::SpriteRenderer>()->bounds()));
+        for (const engine::Rect& r : play) {
+            EXPECT_TRUE(inside(r, view));
+            bool apart = r.x >= back.x + back.width || back.x >= r.x + r.width ||
+                         r.y >= back.y + back.height || back.y >= r.y + r.height;
+            EXPECT_TRUE(apart);
+        }
+        auto* bg = w.h.find("Background")->getComponent<engine::SpriteRenderer>();
+        EXPECT_TRUE(inside(view, screenRectOf(*cam, bg->bounds()), 0.0f));
+        EXPECT_TRUE(w.h.log().errors().empty());
+    }
+}
+
 TEST(ScreenShapes, TheBackButtonIsAFingerWideAtTheReferenceSizeAndWorksOnNarrowedViews) {
     struct Case {
         const char* scene;

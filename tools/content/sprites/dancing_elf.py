@@ -66,6 +66,24 @@ def _part(sheet, stem, w, h, px, py, frags, use):
     ELF_PARTS[stem] = ((w / 2 - px) / 100.0, (py - h / 2) / 100.0)
 
 
+def elf_face():
+    """The elf's face in a 260 x 170 box: round, pointed ears, big eyes, rosy cheeks."""
+    return [
+        path("M78 92 L14 48 L70 120 Z", fill=SKIN),
+        path("M182 92 L246 48 L190 120 Z", fill=SKIN),
+        path("M70 80 L36 62 L72 104 Z", fill=PINK, stroke=None),
+        path("M190 80 L224 62 L188 104 Z", fill=PINK, stroke=None),
+        circle(130, 96, 66, fill=SKIN),
+        ellipse(104, 88, 13, 17, fill=NAVY, stroke=None),
+        ellipse(156, 88, 13, 17, fill=NAVY, stroke=None),
+        circle(108, 82, 5, fill=WHITE, stroke=None),
+        circle(160, 82, 5, fill=WHITE, stroke=None),
+        ellipse(88, 116, 14, 9, fill=PINK, stroke=None, opacity=0.8),
+        ellipse(172, 116, 14, 9, fill=PINK, stroke=None, opacity=0.8),
+        circle(130, 106, 9, fill=mix(SKIN, CORAL, 0.35), sw=4),
+    ]
+
+
 def make_elf(sheet):
     # Leg: hip at the top, a striped legging and a curled shoe with a bell, toe to the right.
     w, h, px, py = 110, 190, 45, 14
@@ -101,20 +119,7 @@ def make_elf(sheet):
 
     # Head: round face, pointed ears, big eyes, rosy cheeks; the neck at the chin.
     w, h, px, py = 260, 170, 130, 160
-    f = [
-        path("M78 92 L14 48 L70 120 Z", fill=SKIN),
-        path("M182 92 L246 48 L190 120 Z", fill=SKIN),
-        path("M70 80 L36 62 L72 104 Z", fill=PINK, stroke=None),
-        path("M190 80 L224 62 L188 104 Z", fill=PINK, stroke=None),
-        circle(130, 96, 66, fill=SKIN),
-        ellipse(104, 88, 13, 17, fill=NAVY, stroke=None),
-        ellipse(156, 88, 13, 17, fill=NAVY, stroke=None),
-        circle(108, 82, 5, fill=WHITE, stroke=None),
-        circle(160, 82, 5, fill=WHITE, stroke=None),
-        ellipse(88, 116, 14, 9, fill=PINK, stroke=None, opacity=0.8),
-        ellipse(172, 116, 14, 9, fill=PINK, stroke=None, opacity=0.8),
-        circle(130, 106, 9, fill=mix(SKIN, CORAL, 0.35), sw=4),
-    ]
+    f = elf_face()
     _part(sheet, "elf_head", w, h, px, py, f, "Elf head with pointed ears; its bone is the neck, under the chin.")
 
     # Mouths, on their own slot: a smile while idle, an open grin while dancing.
@@ -264,14 +269,7 @@ def make_icon(sheet):
         for dy in (-16, 0, 16):
             s.add(rect(180 + dx - 6, 72 + dy - 5, 12, 10, 2, fill=WHITE if (dx + dy) % 32 == 0 else SKY, stroke=None, opacity=0.9))
     # The elf's head under its hat, waving.
-    s.add(g([
-        path("M78 92 L14 48 L70 120 Z", fill=SKIN),
-        path("M182 92 L246 48 L190 120 Z", fill=SKIN),
-        circle(130, 96, 66, fill=SKIN),
-        ellipse(104, 88, 13, 17, fill=NAVY, stroke=None),
-        ellipse(156, 88, 13, 17, fill=NAVY, stroke=None),
-        ellipse(88, 116, 14, 9, fill=PINK, stroke=None),
-        ellipse(172, 116, 14, 9, fill=PINK, stroke=None),
+    s.add(g(elf_face() + [
         path("M108 126 Q130 160 152 126 Z", fill=RED),
         path("M70 44 Q84 -30 150 -50 Q196 -60 214 -20 Q176 -24 170 10 Q172 30 190 44 Z", fill=RED),
         rect(62, 30, 140, 34, 17, fill=WHITE),
