@@ -24,16 +24,17 @@ namespace {
 
 constexpr float kRow = 440;  // the menu's row spacing, one page
 
-// The menu on a portrait phone (1080x1920, one screen pixel per canvas unit) with `more`
-// fixture icons after the shipped ones, once the attract scroll is over.
+// The menu on a portrait phone (1080x1920, one screen pixel per canvas unit) with fixture
+// icons after the shipped ones up to `icons` in all (so that the figures below do not
+// change when a game is added to the menu), once the attract scroll is over.
 struct MenuScroll : FlowWorld {
     std::shared_ptr<engine::RecordingVibration> vibration =
         std::make_shared<engine::RecordingVibration>();
     SnapScrollUI* snap = nullptr;
     engine::RectTransform* grid = nullptr;
-    int more = 0;
+    int icons = 0;
 
-    explicit MenuScroll(int moreIcons = 15) : more(moreIcons) {
+    explicit MenuScroll(int iconsInAll = 16) : icons(iconsInAll) {
         engine::Platform::setVibration(vibration);
         h.world().system<engine::RenderSystem>().setScreenSize(1080, 1920);
         EXPECT_TRUE(open("MainMenu"));
@@ -43,10 +44,10 @@ struct MenuScroll : FlowWorld {
     }
     // Puts the fixture icons on the menu that is showing and finds its parts.
     void fill() {
-        for (int i = 0; i < more; ++i)
+        grid = h.find("MenuCanvas/ScrollView/IconsGrid")->getComponent<engine::RectTransform>();
+        for (int i = grid->transform()->childCount(); i < icons; ++i)
             addFixtureIcon();
         snap = h.find("MenuCanvas/ScrollView")->getComponent<SnapScrollUI>();
-        grid = h.find("MenuCanvas/ScrollView/IconsGrid")->getComponent<engine::RectTransform>();
         ASSERT_NE(snap, nullptr);
     }
     float y() const { return grid->anchoredPosition().y; }
@@ -146,7 +147,7 @@ TEST(MenuScroll, AQuickFlickMovesOnePageASlowDragSettlesOnTheNearest) {
 }
 
 TEST(MenuScroll, AFlickLongerThanTheViewGlidesOnAndSettlesOnTheNearestPage) {
-    MenuScroll m(39);  // 20 rows: 18 pages
+    MenuScroll m(40);  // 20 rows: 18 pages
     ASSERT_EQ(m.snap->posCounts, 18);
     m.drag(2100, 0.2f);
     EXPECT_GT(m.y(), 1920) << "the content followed the finger past a whole view";
