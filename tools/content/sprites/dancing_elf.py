@@ -185,7 +185,7 @@ def make_pads(sheet):
             sheet.save("elf_pad_%s_%s.svg" % (name, look), s, use)
         # The on marker (child 3): a glow in the pad's colour with rays, behind the top.
         s = Svg(320, 280)
-        glow = s.radial(160, 140, 150, [(0, col, 0.85), (0.55, col, 0.45), (1, col, 0)])
+        glow = s.radial(160, 140, 150, [(0, WHITE, 0.95), (0.45, col, 0.9), (0.75, col, 0.5), (1, col, 0)])
         s.add(circle(160, 140, 150, fill=glow, stroke=None))
         for i in range(8):
             a = math.radians(i * 45 + 22.5)
