@@ -25,11 +25,16 @@ if(TAPLAND_SANITIZE)
     add_link_options(-fsanitize=${TAPLAND_SANITIZERS})
 endif()
 
+# The header-only libraries the engine's public headers are written in.
+add_library(tapland_public_deps INTERFACE)
+target_include_directories(tapland_public_deps SYSTEM INTERFACE ${GLM_INCLUDE_DIR})
+target_compile_definitions(tapland_public_deps INTERFACE GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL)
+target_link_libraries(tapland_public_deps INTERFACE nlohmann_json::nlohmann_json fmt::fmt)
+
+# Everything the engine's implementation uses (private to the engine library).
 add_library(tapland_deps INTERFACE)
-target_include_directories(tapland_deps SYSTEM INTERFACE ${GLM_INCLUDE_DIR} ${CLI11_INCLUDE_DIR}
-                                                         ${OPENAL_INCLUDE_DIR})
-target_compile_definitions(tapland_deps INTERFACE GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL)
-target_link_libraries(tapland_deps INTERFACE
+target_include_directories(tapland_deps SYSTEM INTERFACE ${OPENAL_INCLUDE_DIR})
+target_link_libraries(tapland_deps INTERFACE tapland_public_deps
     SDL2::SDL2 SDL2_image::SDL2_image SDL2_ttf::SDL2_ttf box2d::box2d pugixml::pugixml
-    nlohmann_json::nlohmann_json fmt::fmt ${OPENAL_LIBRARY} CURL::libcurl Threads::Threads
+    ${OPENAL_LIBRARY} CURL::libcurl Threads::Threads
     PkgConfig::SNDFILE PkgConfig::UTF8PROC PkgConfig::FFMPEG)

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "engine/core/game_object.h"
-#include "engine/core/routine_hooks.h"
+#include "engine/core/detail/routine_hooks.h"
 #include "engine/core/world.h"
 
 namespace engine {

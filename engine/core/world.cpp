@@ -4,7 +4,7 @@
 #include <chrono>
 
 #include "engine/core/log.h"
-#include "engine/core/routine_hooks.h"
+#include "engine/core/detail/routine_hooks.h"
 
 namespace engine {
 

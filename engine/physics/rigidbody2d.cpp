@@ -2,7 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
-#include "engine/physics/box2d_bridge.h"
+#include "engine/physics/detail/box2d_bridge.h"
 #include "engine/physics/physics2d.h"
 
 namespace engine {

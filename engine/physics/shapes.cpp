@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "engine/core/transform.h"
-#include "engine/physics/box2d_bridge.h"
+#include "engine/physics/detail/box2d_bridge.h"
 #include "engine/physics/collider2d.h"
 
 namespace engine::physics_detail {

@@ -1,4 +1,4 @@
-#include "engine/platform/house_ad_view.h"
+#include "engine/platform/detail/house_ad_view.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "engine/core/log.h"
-#include "engine/render/media.h"
+#include "engine/render/detail/media.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/render/media.h"
+#include "engine/render/detail/media.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

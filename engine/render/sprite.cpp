@@ -17,7 +17,7 @@
 
 #include "engine/core/log.h"
 #include "engine/data/content.h"
-#include "engine/render/media.h"
+#include "engine/render/detail/media.h"
 
 namespace engine {
 

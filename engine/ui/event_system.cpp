@@ -7,7 +7,7 @@
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
-#include "engine/ui/ui_camera.h"
+#include "engine/ui/detail/ui_camera.h"
 
 namespace engine {
 

@@ -6,7 +6,7 @@
 #include "engine/core/time.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/ui/ui_camera.h"
+#include "engine/ui/detail/ui_camera.h"
 
 namespace engine {
 

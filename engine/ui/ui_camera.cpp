@@ -1,4 +1,4 @@
-#include "engine/ui/ui_camera.h"
+#include "engine/ui/detail/ui_camera.h"
 
 #include <bit>
 

@@ -1,6 +1,10 @@
 #pragma once
 // Internal to engine/physics: the Box2D side of the module. Nothing outside this
 // folder includes Box2D.
+#ifndef TAPLAND_ENGINE_INTERNAL
+#error \
+    "engine/physics/detail/ headers are internal to the engine: use engine/physics's public headers"
+#endif
 #include <box2d/box2d.h>
 
 #include <fmt/format.h>

@@ -2,6 +2,10 @@
 // Draws the house ads of HouseAdSystem in the overlay pass, over everything else: the
 // banner strip and the interstitial card with its close button. Made by the system on
 // a persistent object; holds no state of its own beyond cached art.
+#ifndef TAPLAND_ENGINE_INTERNAL
+#error \
+    "engine/platform/detail/ headers are internal to the engine: use engine/platform's public headers"
+#endif
 #include <map>
 #include <memory>
 #include <string>

@@ -1,5 +1,8 @@
 #pragma once
 // The UI's contact points with cameras, the display and the renderer, kept in one place.
+#ifndef TAPLAND_ENGINE_INTERNAL
+#error "engine/ui/detail/ headers are internal to the engine: use engine/ui's public headers"
+#endif
 #include <cstdint>
 #include <string>
 

@@ -1,0 +1,4 @@
+// Include check probe: OpenAL
+#ifndef TAPLAND_PROBE_SATISFIED
+#include <AL/al.h>
+#endif
