@@ -28,7 +28,7 @@
 #include "engine/platform/platform.h"
 #include "engine/render/display.h"
 #include "engine/render/render_system.h"
-#include "engine/ui/event_system.h"
+#include "engine/systems.h"
 
 namespace {
 
@@ -169,7 +169,9 @@ int main(int argc, char** argv) {
         engine::platformConfigFromSettings(engine::Settings::store(), engine::dataDir());
     if (!lang.empty()) platform.languageOverride = engine::languageFromCode(lang);
     engine::Platform::installDesktop(platform);
-    if (mute) world.system<engine::AudioSystem>().configure(engine::AudioConfig::muted());
+    engine::EngineSystemsConfig systems;
+    if (mute) systems.audio = engine::AudioConfig::muted();
+    engine::installEngineSystems(world, systems);
 
     auto& render = world.system<engine::RenderSystem>();
     if (display)
@@ -180,11 +182,10 @@ int main(int argc, char** argv) {
         render.setScreenSize(winW, winH);
 
     auto& input = world.system<engine::InputSystem>();
-    // Pointer steps on colliders and UI events run in every scene, canvas or not.
-    world.system<engine::EventSystem>();
 #if defined(__ANDROID__)
     input.setPlatform(engine::PlatformKind::Android);
 #endif
+    // After the engine's systems: sees the keys unless an ad card took the input.
     auto& keys = world.system<AppKeys>();
     keys.display = display.get();
     std::shared_ptr<engine::SdlInputSource> sdlInput;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cxxabi.h>
+#include <cstdlib>
 
 #include "engine/core/log.h"
 #include "engine/core/detail/routine_hooks.h"
@@ -9,14 +11,6 @@
 namespace engine {
 
 namespace {
-// Systems are created on first use, which may happen inside a phase (a tween started by
-// a pointer event makes the tween system): go by index over the systems that existed
-// when the loop began, so that a new one never invalidates it.
-template <class Systems, class F>
-void eachSystem(Systems& systems, F&& f) {
-    for (std::size_t i = 0, n = systems.size(); i < n; ++i)
-        f(*systems[i].second);
-}
 World* gCurrent = nullptr;
 
 double nowSeconds() {
@@ -132,8 +126,30 @@ std::size_t World::componentCount() const {
     return n;
 }
 
+// Systems are created on first use, which may happen inside a phase (a tween started by
+// a pointer event makes the tween system): go by index over the systems that existed
+// when the loop began, so that a new one never invalidates it. Phase::Count stands for
+// the notices every system gets (scene loaded, component destroyed); they are not traced.
+template <class F>
+void World::eachSystemIn(Phase phase, F&& f) {
+    const std::uint32_t bit = phase == Phase::Count ? ~0u : 1u << static_cast<int>(phase);
+    for (std::size_t i = 0, n = systems_.size(); i < n; ++i) {
+        if (!(systems_[i].phases & bit)) continue;
+        if (trace_ && phase != Phase::Count) trace_(phase, systems_[i].name);
+        f(*systems_[i].system);
+    }
+}
+
+void World::addSystem(std::type_index type, std::unique_ptr<System> system, std::uint32_t phases) {
+    int status = 0;
+    char* readable = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && readable ? readable : type.name();
+    std::free(readable);
+    systems_.push_back({type, std::move(system), phases, std::move(name)});
+}
+
 void World::notifySceneLoaded(Scene& scene) {
-    eachSystem(systems_, [&](System& s) { s.afterSceneLoaded(scene); });
+    eachSystemIn(Phase::Count, [&](System& s) { s.afterSceneLoaded(scene); });
 }
 
 void World::registerObject(GameObject* g) {
@@ -256,7 +272,7 @@ void World::runFrame() {
     mark(Phase::Time, t0);
 
     phase_ = Phase::Input;
-    eachSystem(systems_, [&](System& s) { s.inputPhase(); });
+    eachSystemIn(Phase::Input, [&](System& s) { s.inputPhase(); });
     mark(Phase::Input, t0);
 
     phase_ = Phase::Physics;
@@ -264,7 +280,7 @@ void World::runFrame() {
         time_.inFixedStep = true;
         time_.fixedTime += Time::kFixedDeltaTime;
         runStep(fixedList_, &Component::fixedUpdate, Step::FixedUpdate);
-        eachSystem(systems_, [&](System& s) { s.fixedStep(Time::kFixedDeltaTime); });
+        eachSystemIn(Phase::Physics, [&](System& s) { s.fixedStep(Time::kFixedDeltaTime); });
         time_.inFixedStep = false;
     }
     // Between steps the running time is the frame's.
@@ -272,7 +288,7 @@ void World::runFrame() {
     mark(Phase::Physics, t0);
 
     phase_ = Phase::Pointer;
-    eachSystem(systems_, [&](System& s) { s.pointerPhase(); });
+    eachSystemIn(Phase::Pointer, [&](System& s) { s.pointerPhase(); });
     mark(Phase::Pointer, t0);
 
     phase_ = Phase::Start;
@@ -284,15 +300,15 @@ void World::runFrame() {
     mark(Phase::Update, t0);
 
     phase_ = Phase::Routines;
-    eachSystem(systems_, [&](System& s) { s.routinesPhase(); });
+    eachSystemIn(Phase::Routines, [&](System& s) { s.routinesPhase(); });
     mark(Phase::Routines, t0);
 
     phase_ = Phase::Tweens;
-    eachSystem(systems_, [&](System& s) { s.tweensPhase(); });
+    eachSystemIn(Phase::Tweens, [&](System& s) { s.tweensPhase(); });
     mark(Phase::Tweens, t0);
 
     phase_ = Phase::Animation;
-    eachSystem(systems_, [&](System& s) { s.animationPhase(); });
+    eachSystemIn(Phase::Animation, [&](System& s) { s.animationPhase(); });
     mark(Phase::Animation, t0);
 
     phase_ = Phase::LateUpdate;
@@ -304,7 +320,7 @@ void World::runFrame() {
     mark(Phase::EndOfFrame, t0);
 
     phase_ = Phase::Render;
-    eachSystem(systems_, [&](System& s) { s.renderPhase(); });
+    eachSystemIn(Phase::Render, [&](System& s) { s.renderPhase(); });
     mark(Phase::Render, t0);
 
     phase_ = Phase::SceneChange;
@@ -364,7 +380,7 @@ void World::destroyObjectNow(GameObject* root) {
             if (c->destroying_ && c != g->transform_) continue;
             c->destroying_ = true;
             if (c->active_) deactivate(c, true);
-            eachSystem(systems_, [&](System& s) { s.componentDestroyed(c); });
+            eachSystemIn(Phase::Count, [&](System& s) { s.componentDestroyed(c); });
             if (c->awoken_ && c != g->transform_) c->onDestroy();
         }
     }
@@ -397,7 +413,7 @@ void World::destroyComponentNow(Component* c) {
     if (!c->destroying_) {
         c->destroying_ = true;
         if (c->active_) deactivate(c, true);
-        eachSystem(systems_, [&](System& s) { s.componentDestroyed(c); });
+        eachSystemIn(Phase::Count, [&](System& s) { s.componentDestroyed(c); });
         if (c->awoken_) c->onDestroy();
     }
     removeFromSteps(c);

@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -16,8 +18,10 @@
 
 namespace engine {
 
-// An engine module that takes part in the frame. Systems are created on first use
-// (World::system<T>()) and run in the order they were created within each phase.
+// An engine module that takes part in the frame. The engine's systems are installed in
+// one fixed order by installEngineSystems (engine/systems.h); within each phase systems
+// run in that order, and a system made later on first use (World::system<T>()) runs
+// after them. A system takes part only in the phases its class overrides.
 class System {
   public:
     virtual ~System() = default;
@@ -72,9 +76,37 @@ enum class Phase : int {
 };
 const char* phaseName(Phase p);
 
+template <class Signature>
+using SystemMember = Signature System::*;
+
+// The phases a system class overrides, as bits of (1 << Phase). An override the
+// compiler cannot see (not accessible here) counts as taking part.
+template <class S>
+constexpr std::uint32_t systemPhases() {
+    std::uint32_t bits = 0;
+    auto bit = [](Phase p) { return 1u << static_cast<int>(p); };
+#define TAPLAND_SYSTEM_PHASE(fn, sig, phase)                                             \
+    if constexpr (!requires { &S::fn; })                                                 \
+        bits |= bit(phase);                                                              \
+    else if constexpr (!std::is_same_v<decltype(&S::fn), SystemMember<sig>>)              \
+        bits |= bit(phase);
+    TAPLAND_SYSTEM_PHASE(inputPhase, void(), Phase::Input)
+    TAPLAND_SYSTEM_PHASE(fixedStep, void(float), Phase::Physics)
+    TAPLAND_SYSTEM_PHASE(pointerPhase, void(), Phase::Pointer)
+    TAPLAND_SYSTEM_PHASE(routinesPhase, void(), Phase::Routines)
+    TAPLAND_SYSTEM_PHASE(tweensPhase, void(), Phase::Tweens)
+    TAPLAND_SYSTEM_PHASE(animationPhase, void(), Phase::Animation)
+    TAPLAND_SYSTEM_PHASE(renderPhase, void(), Phase::Render)
+#undef TAPLAND_SYSTEM_PHASE
+    return bits;
+}
+
 struct FrameTimings {
     std::array<double, static_cast<int>(Phase::Count)> seconds{};
 };
+
+// Called before each system's step in a phase, with the system's class name.
+using FrameTrace = std::function<void(Phase, std::string_view system)>;
 
 class World {
   public:
@@ -94,19 +126,20 @@ class World {
 
     template <class S>
     S& system() {
-        for (auto& [type, s] : systems_)
-            if (type == std::type_index(typeid(S))) return static_cast<S&>(*s);
+        for (auto& slot : systems_)
+            if (slot.type == std::type_index(typeid(S))) return static_cast<S&>(*slot.system);
         auto owned = std::make_unique<S>(*this);
         S& ref = *owned;
-        systems_.emplace_back(std::type_index(typeid(S)), std::move(owned));
+        addSystem(std::type_index(typeid(S)), std::move(owned), systemPhases<S>());
         return ref;
     }
     template <class S>
     S* findSystem() {
-        for (auto& [type, s] : systems_)
-            if (type == std::type_index(typeid(S))) return static_cast<S*>(s.get());
+        for (auto& slot : systems_)
+            if (slot.type == std::type_index(typeid(S))) return static_cast<S*>(slot.system.get());
         return nullptr;
     }
+    void setFrameTrace(FrameTrace trace) { trace_ = std::move(trace); }
 
     // One whole frame, in the order documented in world.cpp.
     void runFrame();
@@ -173,7 +206,17 @@ class World {
     std::unique_ptr<Clock> clock_;
     TimeState time_;
     std::unique_ptr<SceneManager> scenes_;
-    std::vector<std::pair<std::type_index, std::unique_ptr<System>>> systems_;
+    struct SystemSlot {
+        std::type_index type;
+        std::unique_ptr<System> system;
+        std::uint32_t phases;
+        std::string name;
+    };
+    void addSystem(std::type_index type, std::unique_ptr<System> system, std::uint32_t phases);
+    template <class F>
+    void eachSystemIn(Phase phase, F&& f);
+    std::vector<SystemSlot> systems_;
+    FrameTrace trace_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     StepList startList_{Step::Start};
     StepList updateList_{Step::Update};

@@ -3,12 +3,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
-#include "engine/audio/audio_system.h"
 
 #include "engine/core/class_wide.h"
 #include "engine/core/random.h"
 #include "engine/data/settings.h"
-#include "engine/ui/event_system.h"
+#include "engine/systems.h"
 
 namespace engine::testing {
 
@@ -30,11 +29,11 @@ Harness::Harness(HarnessOptions options) {
     clock_ = clock.get();
     world_->setClock(std::move(clock));
     Random::seed(options.seed);
-    world_->system<InputSystem>();
-    // Pointer steps on colliders and UI events run in every world, canvas or not.
-    world_->system<EventSystem>();
-    // Sound renders into the loopback device frame by frame, in step with the clock.
-    world_->system<AudioSystem>().configure(AudioConfig::loopback());
+    // The engine's systems in the app's order; sound renders into the loopback device
+    // frame by frame, in step with the clock.
+    EngineSystemsConfig systems;
+    systems.audio = AudioConfig::loopback();
+    installEngineSystems(*world_, systems);
 }
 
 Harness::~Harness() {
