@@ -162,6 +162,15 @@ int main(int argc, char** argv) {
         world.setClock(std::make_unique<engine::FixedClock>(fixedDt > 0 ? fixedDt : 1.0 / 60.0));
     if (haveSeed) engine::Random::seed(seed);
 
+    engine::EngineSystemsConfig systems;
+    if (mute) systems.audio = engine::AudioConfig::muted();
+    engine::installEngineSystems(world, systems);
+    // Content: the project's build list, tags, layers, sorting layers, the mouse's finger
+    // id and the name of the data folder.
+    if (!contentDir.empty()) engine::setContentDir(contentDir);
+    // Broken start-up content is one error naming the file and a failed exit: a child
+    // must never be left on a developer scene or on a "Loading" picture for ever.
+    if (!engine::loadProject(world, engine::contentDir())) return 3;
     // The data folder (settings, analytics) and the device services configured from the
     // settings; --lang overrides the system language.
     if (!dataDir.empty()) engine::setDataDir(dataDir);
@@ -169,9 +178,6 @@ int main(int argc, char** argv) {
         engine::platformConfigFromSettings(engine::Settings::store(), engine::dataDir());
     if (!lang.empty()) platform.languageOverride = engine::languageFromCode(lang);
     engine::Platform::installDesktop(platform);
-    engine::EngineSystemsConfig systems;
-    if (mute) systems.audio = engine::AudioConfig::muted();
-    engine::installEngineSystems(world, systems);
 
     auto& render = world.system<engine::RenderSystem>();
     if (display)
@@ -217,11 +223,6 @@ int main(int argc, char** argv) {
     }
     if (!recordInput.empty()) input.setRecording(true);
 
-    // Content: the project's build list, tags, layers and sorting layers.
-    if (!contentDir.empty()) engine::setContentDir(contentDir);
-    // Broken start-up content is one error naming the file and a failed exit: a child
-    // must never be left on a developer scene or on a "Loading" picture for ever.
-    if (!engine::loadProject(world, engine::contentDir())) return 3;
     auto& scenes = world.scenes();
     const auto sceneFile = [](const std::string& name) {
         return engine::contentDir() / "scenes" / (name + ".json");

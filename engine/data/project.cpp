@@ -8,6 +8,8 @@
 #include "engine/core/world.h"
 #include "engine/data/content.h"
 #include "engine/data/scene_loader.h"
+#include "engine/data/settings.h"
+#include "engine/input/input.h"
 #include "engine/render/sorting_layers.h"
 
 namespace engine {
@@ -116,11 +118,13 @@ bool parseProject(std::string_view text, const std::string& fileName, ProjectSet
     }
     for (auto it = doc.begin(); it != doc.end(); ++it)
         if (it.key() != "buildList" && it.key() != "tags" && it.key() != "layers" &&
-            it.key() != "sortingLayers") {
+            it.key() != "sortingLayers" && it.key() != "mouseFingerId" &&
+            it.key() != "dataFolder") {
             if (error)
-                *error =
-                    fmt::format("{}: unknown key \"{}\" (buildList, tags, layers, sortingLayers)",
-                                fileName, it.key());
+                *error = fmt::format(
+                    "{}: unknown key \"{}\" (buildList, tags, layers, sortingLayers, "
+                    "mouseFingerId, dataFolder)",
+                    fileName, it.key());
             return false;
         }
     ProjectSettings p;
@@ -140,6 +144,30 @@ bool parseProject(std::string_view text, const std::string& fileName, ProjectSet
             *error =
                 fmt::format("{}: field \"layers\": layer 2 must be \"Ignore Raycast\"", fileName);
         return false;
+    }
+    auto bad = [&](const char* field, const std::string& why) {
+        if (error) *error = fmt::format("{}: field \"{}\": {}", fileName, field, why);
+        return false;
+    };
+    if (auto it = doc.find("mouseFingerId"); it != doc.end()) {
+        if (!it->is_number_integer() || it->get<long long>() < -1 || it->get<long long>() > 1000)
+            return bad("mouseFingerId", "expected an integer from -1 to 1000");
+        p.mouseFingerId = it->get<int>();
+    }
+    if (auto it = doc.find("dataFolder"); it != doc.end()) {
+        if (!it->is_object() || it->size() != 2 || !it->contains("organisation") ||
+            !it->contains("application"))
+            return bad("dataFolder", "expected {\"organisation\": name, \"application\": name}");
+        for (const char* key : {"organisation", "application"}) {
+            const json& v = (*it)[key];
+            std::string field = std::string("dataFolder.") + key;
+            if (!v.is_string() || !isPlainFolderName(v.get_ref<const std::string&>()))
+                return bad(field.c_str(),
+                           "expected a plain folder name (no separators, "
+                           "\".\", \"..\" or control characters)");
+        }
+        p.dataOrganisation = (*it)["organisation"].get<std::string>();
+        p.dataApplication = (*it)["application"].get<std::string>();
     }
     out = std::move(p);
     return true;
@@ -164,6 +192,8 @@ bool loadProject(World& world, const std::filesystem::path& dir) {
     Tags::set(p.tags);
     Layers::set(p.layers);
     SortingLayers::set(p.sortingLayers);
+    world.system<InputSystem>().setMouseFingerId(p.mouseFingerId);
+    if (!p.dataApplication.empty()) setDataFolderName(p.dataOrganisation, p.dataApplication);
     return true;
 }
 

@@ -41,6 +41,12 @@ struct ProjectSettings {
     std::vector<std::string> tags;
     std::vector<std::string> layers;
     std::vector<std::string> sortingLayers;
+    // The finger id the game's touch routers give the mouse ("mouseFingerId"; -1, the
+    // engine's own mouse id, when absent). No touch is ever given this id.
+    int mouseFingerId = -1;
+    // The per-user data folder ("dataFolder": {"organisation", "application"}); empty
+    // when absent.
+    std::string dataOrganisation, dataApplication;
 };
 
 // Reads and checks a project file; false with *error (file and field) on a fault.
@@ -49,9 +55,9 @@ bool parseProject(std::string_view text, const std::string& fileName, ProjectSet
                   std::string* error);
 
 // Makes `dir` the content folder, reads dir/project.json (build list, tags, layers, sorting
-// layers) and installs the scene-file builder (dir/scenes/<name>.json) as the world's
-// default. Returns false (logged) if the project file is missing or bad; the builder is
-// installed either way.
+// layers, the mouse's finger id, the data folder's name) and installs the scene-file builder
+// (dir/scenes/<name>.json) as the world's default. Returns false (logged) if the project file is
+// missing or bad; the builder is installed either way.
 bool loadProject(World& world, const std::filesystem::path& dir);
 
 }  // namespace engine

@@ -25,12 +25,39 @@ fs::path& dataDirSlot() {
     static fs::path d;
     return d;
 }
+std::pair<std::string, std::string>& folderName() {
+    static std::pair<std::string, std::string> name;
+    return name;
+}
 }  // namespace
+
+bool isPlainFolderName(std::string_view name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    for (char c : name)
+        if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            return false;
+    return true;
+}
+
+void setDataFolderName(std::string organisation, std::string application) {
+    if (!isPlainFolderName(organisation) || !isPlainFolderName(application)) {
+        logError("Data folder name \"{}/{}\" refused: plain folder names only", organisation,
+                 application);
+        return;
+    }
+    folderName() = {std::move(organisation), std::move(application)};
+}
 
 const fs::path& dataDir() {
     fs::path& d = dataDirSlot();
     if (d.empty()) {
-        if (char* pref = SDL_GetPrefPath("Tapland", "Tapland")) {
+        const auto& [org, app] = folderName();
+        if (app.empty()) {
+            logWarning(
+                "No data folder name was set (project.json \"dataFolder\"); using the "
+                "current folder");
+            d = ".";
+        } else if (char* pref = SDL_GetPrefPath(org.c_str(), app.c_str())) {
             d = pref;
             SDL_free(pref);
         } else {

@@ -15,9 +15,15 @@
 
 namespace engine {
 
-// The data folder: SDL's per-user pref path for "Tapland" unless set (--data-dir, tests).
+// The data folder: the per-user pref path for the game's folder name (the project file's
+// "dataFolder", set with setDataFolderName) unless a folder is set (--data-dir, tests).
+// With neither, the current folder is used, with one warning.
 const std::filesystem::path& dataDir();
 void setDataDir(std::filesystem::path dir);
+// The names of the per-user folder, as the platform places it (organisation/application).
+// Names are plain folder names: no separators, no "." or "..", no control characters.
+void setDataFolderName(std::string organisation, std::string application);
+bool isPlainFolderName(std::string_view name);
 
 // One settings file. Game code uses the static Settings below; tests and tools may make
 // their own.

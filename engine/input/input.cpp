@@ -186,6 +186,36 @@ bool InputSystem::onScreen(Vector2& p) {
     return true;
 }
 
+void InputSystem::assignIds(std::vector<RawInput::Contact>& contacts) {
+    auto taken = [&](int id) {
+        return id == mouseFingerId_ || keptIds_.count(id) || movedTo_.count(id) ||
+               std::any_of(held_.begin(), held_.end(), [id](const Held& h) { return h.id == id; });
+    };
+    for (auto& c : contacts) {
+        const int source = c.id;
+        if (auto moved = movedIds_.find(source); moved != movedIds_.end()) {
+            c.id = moved->second;
+            if (!c.down) {
+                movedTo_.erase(c.id);
+                movedIds_.erase(moved);
+            }
+        } else if (!c.down) {
+            keptIds_.erase(source);
+        } else if (keptIds_.count(source)) {
+            // A finger already down under its own id.
+        } else if (source != mouseFingerId_ && !movedTo_.count(source)) {
+            keptIds_.insert(source);
+        } else {
+            int id = 0;
+            while (taken(id))
+                ++id;
+            movedIds_[source] = id;
+            movedTo_.insert(id);
+            c.id = id;
+        }
+    }
+}
+
 void InputSystem::apply(const RawInput& raw) {
     touches_.clear();
     mouseDown_ = mouseUp_ = false;
@@ -199,6 +229,9 @@ void InputSystem::apply(const RawInput& raw) {
     Vector2 mousePosition = raw.mousePosition;
     const bool mouseUsable = onScreen(mousePosition);
     if (raw.focusLost) {
+        keptIds_.clear();
+        movedIds_.clear();
+        movedTo_.clear();
         // Fingers that were down will never report their release: end them now.
         for (const Held& h : held_)
             touches_.push_back({h.id, h.position, {0, 0}, TouchPhase::Canceled});
@@ -214,14 +247,18 @@ void InputSystem::apply(const RawInput& raw) {
     // Changes of this frame, one per finger; a second change of the same finger waits
     // for the next frame so that every phase is seen. Lookups go through hash maps, so
     // the cost grows with the number of fingers, not its square.
+    std::vector<RawInput::Contact> contacts;
+    contacts.reserve(raw.contacts.size());
+    for (RawInput::Contact c : raw.contacts)
+        if (onScreen(c.position)) contacts.push_back(c);  // not finite: dropped
+    assignIds(contacts);
     std::vector<RawInput::Contact> changes = std::move(deferred_);
     deferred_.clear();
     std::unordered_map<int, std::size_t> changeOf;
     changeOf.reserve(changes.size() + raw.contacts.size());
     for (std::size_t i = 0; i < changes.size(); ++i)
         changeOf.emplace(changes[i].id, i);
-    for (RawInput::Contact c : raw.contacts) {
-        if (!onScreen(c.position)) continue;  // not finite: dropped
+    for (const RawInput::Contact& c : contacts) {
         auto [at, fresh] = changeOf.emplace(c.id, changes.size());
         if (fresh) {
             changes.push_back(c);
@@ -364,6 +401,9 @@ bool Input::getKeyDown(std::string_view key) {
 }
 PlatformKind Input::platform() {
     return in().platform();
+}
+int Input::mouseFingerId() {
+    return in().mouseFingerId();
 }
 
 }  // namespace engine

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -99,6 +101,12 @@ class InputSystem final : public System {
     bool mouseUp() const { return mouseUp_; }
     float horizontal() const { return horizontal_; }
     PlatformKind platform() const { return platform_; }
+    // The finger id the game gives the mouse (the project's "mouseFingerId"; by default
+    // kMouseFinger). A touch that a source reports with this id, or with an id a touch
+    // already holds under another platform id, is given the lowest free id instead for as
+    // long as it is down, so a touch never passes for the mouse.
+    void setMouseFingerId(int id) { mouseFingerId_ = id; }
+    int mouseFingerId() const { return mouseFingerId_; }
     bool keyDown(std::string_view key) const;
     // Hides this frame's touches, mouse button and keys from everything that reads them
     // after this call (a full-screen ad covering the game). Held fingers stay tracked;
@@ -107,6 +115,7 @@ class InputSystem final : public System {
 
   private:
     void apply(const RawInput& raw);
+    void assignIds(std::vector<RawInput::Contact>& contacts);
 
     std::shared_ptr<InputSource> source_;
     RawInput injected_;
@@ -128,6 +137,12 @@ class InputSystem final : public System {
     bool mouseDown_ = false, mouseHeld_ = false, mouseUp_ = false;
     float horizontal_ = 0;
     PlatformKind platform_ = PlatformKind::Desktop;
+    int mouseFingerId_ = kMouseFinger;
+    // Fingers down under the source's own id; source id -> delivered id for those whose
+    // id had to change, and the ids they were given.
+    std::unordered_set<int> keptIds_;
+    std::unordered_map<int, int> movedIds_;
+    std::unordered_set<int> movedTo_;
     std::vector<std::string> keys_;
     bool recording_ = false;
     std::vector<InputEvent> recorded_;
@@ -146,6 +161,7 @@ class Input {
     static float getAxis(std::string_view name);
     static bool getKeyDown(std::string_view key);
     static PlatformKind platform();
+    static int mouseFingerId();
 };
 
 }  // namespace engine

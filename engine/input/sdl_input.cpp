@@ -6,11 +6,6 @@
 
 namespace engine {
 
-namespace {
-// The game's routers treat the mouse as finger 10; touches never take that id.
-constexpr int kReservedFinger = 10;
-}  // namespace
-
 void SdlInputSource::configureSdl() {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -51,7 +46,8 @@ int SdlInputSource::fingerFor(std::int64_t touch, std::int64_t finger, bool crea
     for (auto& [_, id] : fingers_)
         used.insert(id);
     int id = 0;
-    while (used.count(id) || id == kReservedFinger)
+    // InputSystem moves a touch off the mouse's finger id, if the game gives it one.
+    while (used.count(id))
         ++id;
     fingers_[key] = id;
     return id;

@@ -1,7 +1,7 @@
 #pragma once
 // The SDL input source (desktop and Android): finger events become touches with small
-// ids (0, 1, ... lowest free first, never 10, which the game's routers use for the
-// mouse), the mouse's left button and position, key presses and the horizontal axis
+// ids (0, 1, ... lowest free first; InputSystem keeps them off the mouse's finger id),
+// the mouse's left button and position, key presses and the horizontal axis
 // from the arrow keys and A/D. Positions are pixels with the origin at the bottom-left.
 //
 // SDL's touch->mouse and mouse->touch synthesis is turned off (configureSdl), or every

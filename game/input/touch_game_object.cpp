@@ -53,7 +53,7 @@ void TouchGameObject::release(int f, Vector2 p) {
 void TouchGameObject::onTouchBegan(int f, Vector2 p) {
     if (!hitsSelf(p)) return;
     if (!gameObject()->activeInHierarchy() || claimed(f) || !isOutGameObject || isTouching) return;
-    if (!forceThroughUI && isPointerOverUIObject()) return;
+    if (!forceThroughUI && isPointerOverUIObject(f, p)) return;
     isOutGameObject = false;
     fingerIds.push_back(f);
     isTouching = true;
@@ -64,7 +64,7 @@ void TouchGameObject::onTouchBegan(int f, Vector2 p) {
 
 void TouchGameObject::onTouchPressed(int f, Vector2 p) {
     if (hitsSelf(p)) {
-        if (claimed(f) || !touchFromOut || (!forceThroughUI && isPointerOverUIObject())) return;
+        if (claimed(f) || !touchFromOut || (!forceThroughUI && isPointerOverUIObject(f, p))) return;
         // Slides in; a held object is taken over by the new finger.
         claim(f, p);
         return;

@@ -13,9 +13,6 @@ class TouchHandler : public Component {
   public:
     using TouchEventCallback = ::TouchEventCallback;
 
-    // The mouse's finger id, as in the global router.
-    static constexpr int kMouseFingerId = kMouseTouchFingerId;
-
     // When false only touches of finger 0 are handled (the mouse always is).
     bool multitouch = false;
 

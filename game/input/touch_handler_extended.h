@@ -11,9 +11,6 @@ class TouchHandlerExtended : public Component {
   public:
     using TouchEventCallback = ::TouchEventCallback;
 
-    // The mouse's finger id in every touch dispatcher.
-    static constexpr int kMouseFingerId = kMouseTouchFingerId;
-
     TouchEventCallback touchBeganCallback;
     TouchEventCallback touchStationaryCallback;
     TouchEventCallback touchMovedCallback;

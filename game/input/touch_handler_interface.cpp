@@ -1,10 +1,12 @@
 #include "input/touch_handler_interface.h"
 
 #include <algorithm>
-#include "engine/core/class_wide.h"
+#include <optional>
 
+#include "engine/core/class_wide.h"
 #include "engine/data/registry.h"
 #include "engine/input/input.h"
+#include "engine/render/camera.h"
 #include "engine/ui/event_system.h"
 #include "input/touch_handler_extended.h"
 
@@ -74,10 +76,23 @@ void TouchHandlerInterface::onDestroy() {
     fingerIds.clear();
 }
 
-bool TouchHandlerInterface::isPointerOverUIObject() const {
+bool TouchHandlerInterface::isPointerOverUIObject(int touchFingerId, Vector2 touchPosition) const {
+    std::optional<Vector2> screen;
+    if (touchFingerId == mouseTouchFingerId()) {
+        screen = engine::Input::mousePosition();
+    } else {
+        for (const engine::Touch& t : engine::Input::touches())
+            if (t.fingerId == touchFingerId) screen = t.position;
+    }
+    if (!screen) {
+        engine::Camera* cam = engine::Camera::main();
+        if (!cam) return false;
+        Vector3 p = cam->worldToScreenPoint({touchPosition.x, touchPosition.y, 0});
+        screen = Vector2{p.x, p.y};
+    }
     thread_local std::vector<engine::RaycastResult> hits;
     hits.clear();
-    engine::EventSystem::current().raycastAll(engine::Input::mousePosition(), hits);
+    engine::EventSystem::current().raycastAll(*screen, hits);
     return !hits.empty();
 }
 

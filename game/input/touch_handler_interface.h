@@ -10,13 +10,17 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/input/input.h"
 #include "prelude.h"
 
 // One touch: the finger's id and its position in world units.
 using TouchEventCallback = std::function<void(int touchFingerId, Vector2 touchPosition)>;
 
-// The left mouse button's finger id on desktop and web builds.
-inline constexpr int kMouseTouchFingerId = 10;
+// The left mouse button's finger id on desktop and web builds: the project file's
+// "mouseFingerId" (10), which the engine keeps every touch off.
+inline int mouseTouchFingerId() {
+    return engine::Input::mouseFingerId();
+}
 
 // A subscribable list of touch handlers. Handlers run in the order they were added; the
 // same handler added twice is called twice; removing a handler takes out its last entry.
@@ -112,7 +116,8 @@ class TouchHandlerInterface : public Component {
     void onDisable() override;
     void onDestroy() override;
 
-    // Whether any UI element lies under the mouse (the primary pointer), whichever finger
-    // is being handled.
-    bool isPointerOverUIObject() const;
+    // Whether any UI element lies under the finger being handled: at that touch's own
+    // screen position, or the mouse's for the mouse finger. A finger this frame does not
+    // report (already lifted) is looked up at its world position through the main camera.
+    bool isPointerOverUIObject(int touchFingerId, Vector2 touchPosition) const;
 };

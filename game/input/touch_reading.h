@@ -1,14 +1,12 @@
 #pragma once
 // How the touch routers read a frame: every touch (or finger 0 only) through the main
 // camera into world positions, then, on desktop and web builds, the left mouse button as
-// finger 10. Shared by the global router and the per-scene touch handler.
+// the project's mouse finger (10). Shared by the global router and the per-scene touch handler.
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "input/touch_handler_interface.h"
 
 namespace touch_reading {
-
-inline constexpr int kMouseFingerId = kMouseTouchFingerId;
 
 // handle(finger, world position, phase) for each delivery of this frame. lastTouchPosition
 // is the mouse position last delivered as Moved; the mouse reports Stationary there.
@@ -24,6 +22,7 @@ void readWorldTouches(bool allFingers, Vector3& lastTouchPosition, Handle&& hand
     }
     engine::PlatformKind platform = engine::Input::platform();
     if (platform != engine::PlatformKind::Desktop && platform != engine::PlatformKind::Web) return;
+    const int kMouseFingerId = mouseTouchFingerId();
     Vector2 screen = engine::Input::mousePosition();
     Vector3 mouse = cam->screenToWorldPoint({screen.x, screen.y, 0});
     if (engine::Input::getMouseButtonDown(0))

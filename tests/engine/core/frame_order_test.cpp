@@ -35,6 +35,7 @@ struct RecordingSystem final : System {
 
 struct RecordingComponent final : Component {
     std::string id = "?";
+    bool ticking = true;  // starts a routine and a tween
     bool changeScene = false;
     Ref<GameObject> doomed;
     void rec(const char* what) { calls.push_back(id + ":" + what); }
@@ -42,6 +43,7 @@ struct RecordingComponent final : Component {
     void onEnable() override { rec("enable"); }
     void start() override {
         rec("start");
+        if (!ticking) return;
         startRoutine("tick", tick());
         tween::to(
             this, [] { return 0.0f; }, [](float) {}, 1.0f, 10.0f)
@@ -98,6 +100,8 @@ TEST(FrameOrder, OneFrameRunsEveryPhaseAndEverySystemInItsPlace) {
 
     keep->changeScene = true;
     keep->doomed = old->gameObject();
+    // Made between frames: it starts in the start phase of the next one.
+    recorder("fresh", true)->ticking = false;
     h.world().setFrameTrace([](Phase p, std::string_view system) {
         std::string name = shortName(system);
         if (name != "RecordingSystem") calls.push_back(std::string(phaseName(p)) + ":" + name);
@@ -118,8 +122,10 @@ TEST(FrameOrder, OneFrameRunsEveryPhaseAndEverySystemInItsPlace) {
         "recorder:fixedStep",
         "pointer:EventSystem",
         "recorder:pointer",
+        "fresh:start",
         "keep:update",
         "old:update",
+        "fresh:update",
         "routines:Scheduler",
         "keep:routine",
         "old:routine",
@@ -134,6 +140,7 @@ TEST(FrameOrder, OneFrameRunsEveryPhaseAndEverySystemInItsPlace) {
         "recorder:animation",
         "keep:lateUpdate",
         "old:lateUpdate",
+        "fresh:lateUpdate",
         // end of frame: the destroy asked for in update
         "old:disable",
         "old:destroy",

@@ -291,6 +291,20 @@ TEST_F(SceneLoaderTest, ProjectFileGivesBuildListTagsLayersAndSortingLayers) {
     EXPECT_EQ(engine::Layers::layerToName(5), "UI");
     EXPECT_EQ(engine::SortingLayers::names(),
               (std::vector<std::string>{"Background", "Default", "Foreground"}));
+    // Not in this project file: the engine's own mouse id, no data folder name.
+    EXPECT_EQ(h.input().mouseFingerId(), engine::kMouseFinger);
+}
+
+TEST(ProjectFile, TheGameGivesTheMouseFingerIdAndTheDataFolderName) {
+    engine::ProjectSettings p;
+    std::string error;
+    ASSERT_TRUE(engine::parseProject(
+        R"({"mouseFingerId": 10, "dataFolder": {"organisation": "Org", "application": "App"}})",
+        "p.json", p, &error))
+        << error;
+    EXPECT_EQ(p.mouseFingerId, 10);
+    EXPECT_EQ(p.dataOrganisation, "Org");
+    EXPECT_EQ(p.dataApplication, "App");
 }
 
 TEST(ProjectFile, FaultsNameTheFileAndField) {
@@ -304,6 +318,17 @@ TEST(ProjectFile, FaultsNameTheFileAndField) {
         {"{\"scenes\": []}", "unknown key \"scenes\""},
         {"{\"tags\": ", "malformed JSON"},
         {"{\"tags\": [1e999]}", "malformed JSON"},
+        {"{\"mouseFingerId\": \"10\"}", "field \"mouseFingerId\": expected an integer"},
+        {"{\"mouseFingerId\": -2}", "field \"mouseFingerId\": expected an integer"},
+        // The data folder's names become a path: plain folder names only.
+        {"{\"dataFolder\": \"Tapland\"}", "field \"dataFolder\": expected {"},
+        {"{\"dataFolder\": {\"organisation\": \"T\"}}", "field \"dataFolder\": expected {"},
+        {"{\"dataFolder\": {\"organisation\": \"..\", \"application\": \"T\"}}",
+         "field \"dataFolder.organisation\": expected a plain folder name"},
+        {"{\"dataFolder\": {\"organisation\": \"T\", \"application\": \"a/../../b\"}}",
+         "field \"dataFolder.application\": expected a plain folder name"},
+        {"{\"dataFolder\": {\"organisation\": \"T\", \"application\": \"\"}}",
+         "field \"dataFolder.application\": expected a plain folder name"},
     };
     for (auto& c : cases) {
         engine::ProjectSettings p;

@@ -170,14 +170,71 @@ TEST(SdlInput, FingersGetSmallIdsAndPixelPositionsFromTheBottomLeft) {
     EXPECT_EQ(raw.contacts[1].id, 0);
 }
 
-TEST(SdlInput, TouchIdsSkipTheMouseFinger) {
+TEST(SdlInput, TouchIdsAreTheLowestFree) {
     SdlInputSource src;
     RawInput raw;
     for (int i = 0; i < 11; ++i)
         src.handle(finger(SDL_FINGERDOWN, 100 + i, 0.5f, 0.5f), raw);
-    ASSERT_EQ(raw.contacts.size(), 11u);
-    EXPECT_EQ(raw.contacts[9].id, 9);
-    EXPECT_EQ(raw.contacts[10].id, 11);
+    src.handle(finger(SDL_FINGERUP, 103, 0.5f, 0.5f), raw);
+    src.handle(finger(SDL_FINGERDOWN, 200, 0.5f, 0.5f), raw);
+    ASSERT_EQ(raw.contacts.size(), 13u);
+    EXPECT_EQ(raw.contacts[10].id, 10);
+    EXPECT_EQ(raw.contacts[12].id, 3);
+}
+
+// A touch never gets the game's mouse finger id, whatever id its source gave it: it is
+// moved to the lowest free id for as long as it is down, and so are later touches whose
+// own id that moved touch now holds. Each step is one frame of touches (finger id as the
+// source gives it, d down / m move / u up) and what the frame delivers.
+struct IdCase {
+    const char* name;
+    std::vector<std::vector<std::pair<int, char>>> frames;
+    std::vector<std::string> delivered;
+};
+
+TEST(InputSystem, TouchesNeverTakeTheMouseFingerId) {
+    const IdCase cases[] = {
+        {"a touch on the mouse's id takes the lowest free id",
+         {{{10, 'd'}}, {{10, 'm'}}, {{10, 'u'}}},
+         {"0:Began ", "0:Moved ", "0:Ended "}},
+        {"a later touch on the id the moved touch holds moves as well",
+         {{{10, 'd'}}, {{0, 'd'}}, {{10, 'm'}, {0, 'm'}}, {{10, 'u'}, {0, 'u'}}},
+         {"0:Began ", "0:Stationary 1:Began ", "0:Moved 1:Moved ", "0:Ended 1:Ended "}},
+        {"fingers below the mouse's id keep theirs",
+         {{{0, 'd'}, {1, 'd'}, {10, 'd'}}, {{10, 'u'}, {0, 'u'}, {1, 'u'}}},
+         {"0:Began 1:Began 2:Began ", "0:Ended 1:Ended 2:Ended "}},
+        {"the id is free again once the moved touch is up",
+         {{{10, 'd'}}, {{10, 'u'}}, {{0, 'd'}}},
+         {"0:Began ", "0:Ended ", "0:Began "}},
+    };
+    for (const IdCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness h;
+        h.input().setMouseFingerId(10);
+        std::vector<std::string> got;
+        for (const auto& frame : c.frames) {
+            for (auto [id, what] : frame) {
+                Vector2 p{100.0f + static_cast<float>(id), what == 'm' ? 200.0f : 100.0f};
+                if (what == 'd') h.touchDown(id, {p.x, 100});
+                if (what == 'm') h.touchMove(id, p);
+                if (what == 'u') h.touchUp(id, p);
+            }
+            h.step(1);
+            got.push_back(describe(h.input().touches()));
+        }
+        EXPECT_EQ(got, c.delivered);
+    }
+}
+
+TEST(InputSystem, ATouchOnTheMouseIdAndAMouseClickInOneFrameAreBothSeen) {
+    Harness h;
+    h.input().setMouseFingerId(10);
+    h.touchDown(10, {100, 100});
+    h.mouseDown({500, 500});
+    h.step(1);
+    EXPECT_EQ(describe(h.input().touches()), "0:Began ");
+    EXPECT_TRUE(h.input().mouseDown());
+    EXPECT_EQ(h.input().mousePosition(), Vector2(500, 500));
 }
 
 TEST(SdlInput, MouseInPixelsIgnoringMiceMadeFromTouches) {

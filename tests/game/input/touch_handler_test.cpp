@@ -9,6 +9,7 @@
 #include "engine/render/camera.h"
 #include "engine/testing/harness.h"
 #include "engine/testing/harness_world.h"
+#include "game_project.h"
 #include "input/touch_event.h"
 
 namespace {
@@ -56,6 +57,7 @@ struct HandlerFixture {
     ServedTouchable* served = nullptr;
 
     HandlerFixture() {
+        useGameMouseFinger(h);
         makeCamera();
         GameObject* owner = GameObject::create("Controller");
         handler = owner->addComponent<TouchHandler>();

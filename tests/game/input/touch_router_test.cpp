@@ -13,6 +13,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
+#include "game_project.h"
 #include "input/touch_game_object.h"
 #include "input/touch_handler_extended.h"
 
@@ -34,6 +35,7 @@ struct RouterScene {
     Harness h;
     V log;
     RouterScene() {
+        useGameMouseFinger(h);
         GameObject* c = GameObject::create("Main Camera");
         c->setTag("MainCamera");
         c->transform()->setPosition({0, 0, -10});
@@ -276,29 +278,42 @@ void panelOver(Vector2 world) {
     pg->addComponent<engine::Image>();
 }
 
+// The UI test is made where the pointer being handled is: for a touch at the touch, for
+// the mouse at the mouse, wherever the other one is.
 TEST(TouchRouter, UnderAUIPanelATouchGoesThroughUnlessSetThroughUIFalse) {
-    for (bool through : {true, false}) {
-        SCOPED_TRACE(through ? "through UI" : "blocked by UI");
-        RouterScene s;
-        TouchGameObject* a = s.touchable("A", {0, 0});
-        s.touchable("Free", {5, 0})->setThroughUI(false);
-        a->setThroughUI(through);
-        panelOver({0, 0});
-        s.ready();
-        // The UI test is made at the mouse, so use the mouse (finger 10).
-        mouseDownWorld(s.h, {0, 0});
-        s.h.step(2);
-        if (through)
-            EXPECT_EQ(s.take(), (V{"A on", "A+10"}));
-        else
-            EXPECT_TRUE(s.take().empty());
-        mouseUpWorld(s.h, {0, 0});
-        s.h.step(1);
-        s.take();
-        // Where no UI lies, a touchable that is blocked by UI is still touched.
-        mouseDownWorld(s.h, {5, 0});
-        s.h.step(1);
-        EXPECT_EQ(s.take(), (V{"Free on", "Free+10"}));
+    for (bool mouse : {true, false}) {
+        for (bool through : {true, false}) {
+            SCOPED_TRACE(std::string(mouse ? "mouse" : "touch") +
+                         (through ? ", through UI" : ", blocked by UI"));
+            RouterScene s;
+            const std::string id = mouse ? "10" : "0";
+            auto down = [&](Vector2 w) {
+                mouse ? mouseDownWorld(s.h, w) : touchDownWorld(s.h, 0, w);
+            };
+            auto up = [&](Vector2 w) { mouse ? mouseUpWorld(s.h, w) : touchUpWorld(s.h, 0, w); };
+            TouchGameObject* a = s.touchable("A", {0, 0});
+            s.touchable("Free", {5, 0})->setThroughUI(false);
+            a->setThroughUI(through);
+            panelOver({0, 0});
+            s.ready();
+            // The other pointer rests where the UI is not (the mouse) or nowhere (a touch).
+            if (!mouse) mouseMoveWorld(s.h, {5, 0});
+            down({0, 0});
+            s.h.step(2);
+            if (through)
+                EXPECT_EQ(s.take(), (V{"A on", "A+" + id}));
+            else
+                EXPECT_TRUE(s.take().empty());
+            up({0, 0});
+            s.h.step(1);
+            s.take();
+            // Where no UI lies, a touchable that is blocked by UI is still touched, even
+            // with the mouse resting over the panel.
+            if (!mouse) mouseMoveWorld(s.h, {0, 0});
+            down({5, 0});
+            s.h.step(1);
+            EXPECT_EQ(s.take(), (V{"Free on", "Free+" + id}));
+        }
     }
 }
 
