@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <mutex>
 
 #include "engine/anim/anim_system.h"
 #include "engine/anim/detail/json_curve.h"
@@ -13,6 +11,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/data/content.h"
+#include "engine/data/detail/asset_cache.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text.h"
@@ -51,28 +50,19 @@ template <class T>
 std::shared_ptr<T> loadCached(const std::string& name, const char* suffix, const char* what,
                               std::shared_ptr<T> (*parse)(std::string_view, const std::string&,
                                                           const std::string&, std::string*)) {
-    static std::mutex mutex;
-    static std::map<std::string, std::weak_ptr<T>> cache;
+    static detail::NamedAssetCache<T> cache;
     const std::filesystem::path file = contentDir() / "animations" / (name + suffix);
     const std::string key = file.string();
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        if (auto it = cache.find(key); it != cache.end())
-            if (auto live = it->second.lock()) return live;
-    }
-    std::string text, error;
-    if (!readTextFile(file, text, &error)) {
-        logError("{} \"{}\" not found: {}", what, name, error);
-        return nullptr;
-    }
-    auto data = parse(text, name, key, &error);
-    if (!data) {
-        logError("{} \"{}\" could not be loaded: {}", what, name, error);
-        return nullptr;
-    }
-    std::lock_guard<std::mutex> lock(mutex);
-    cache[key] = data;
-    return data;
+    return cache.get(key, [&]() -> std::shared_ptr<T> {
+        std::string text, error;
+        if (!readTextFile(file, text, &error)) {
+            logError("{} \"{}\" not found: {}", what, name, error);
+            return nullptr;
+        }
+        auto data = parse(text, name, key, &error);
+        if (!data) logError("{} \"{}\" could not be loaded: {}", what, name, error);
+        return data;
+    });
 }
 }  // namespace
 

@@ -5,12 +5,11 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <map>
-#include <mutex>
 
 #include "engine/anim/detail/json_curve.h"
 #include "engine/core/log.h"
 #include "engine/data/content.h"
+#include "engine/data/detail/asset_cache.h"
 #include "engine/render/sprite.h"
 
 namespace engine {
@@ -412,28 +411,18 @@ std::shared_ptr<SkeletonData> SkeletonData::parse(std::string_view text, const s
 }
 
 std::shared_ptr<SkeletonData> SkeletonData::load(const std::string& name) {
-    static std::mutex mutex;
-    static std::map<std::string, std::weak_ptr<SkeletonData>> cache;
+    static detail::NamedAssetCache<SkeletonData> cache;
     const std::filesystem::path file = contentDir() / "skeletons" / (name + ".json");
-    const std::string key = file.string();
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        if (auto it = cache.find(key); it != cache.end())
-            if (auto live = it->second.lock()) return live;
-    }
-    std::string text, error;
-    if (!readTextFile(file, text, &error)) {
-        logError("Skeleton \"{}\" not found: {}", name, error);
-        return nullptr;
-    }
-    auto data = parse(text, name, file.string(), &error);
-    if (!data) {
-        logError("Skeleton \"{}\" could not be loaded: {}", name, error);
-        return nullptr;
-    }
-    std::lock_guard<std::mutex> lock(mutex);
-    cache[key] = data;
-    return data;
+    return cache.get(file.string(), [&]() -> std::shared_ptr<SkeletonData> {
+        std::string text, error;
+        if (!readTextFile(file, text, &error)) {
+            logError("Skeleton \"{}\" not found: {}", name, error);
+            return nullptr;
+        }
+        auto data = parse(text, name, file.string(), &error);
+        if (!data) logError("Skeleton \"{}\" could not be loaded: {}", name, error);
+        return data;
+    });
 }
 
 }  // namespace engine

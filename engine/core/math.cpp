@@ -5,6 +5,27 @@
 
 namespace engine {
 
+namespace {
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+}  // namespace
+
+bool parseHexColor(std::string_view digits, Color& out) {
+    if (digits.size() != 6 && digits.size() != 8) return false;
+    float ch[4] = {1, 1, 1, 1};
+    for (std::size_t i = 0; i < digits.size(); i += 2) {
+        int hi = hexDigit(digits[i]), lo = hexDigit(digits[i + 1]);
+        if (hi < 0 || lo < 0) return false;
+        ch[i / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
+    }
+    out = Color(ch[0], ch[1], ch[2], ch[3]);
+    return true;
+}
+
 Quaternion quaternionFromEuler(Vector3 d) {
     Quaternion qx = glm::angleAxis(d.x * kDeg2Rad, Vector3(1, 0, 0));
     Quaternion qy = glm::angleAxis(d.y * kDeg2Rad, Vector3(0, 1, 0));

@@ -2,6 +2,7 @@
 // Vector and colour types shared by the whole engine and the game.
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <string_view>
 
 #include <cstdint>
 
@@ -28,6 +29,10 @@ struct Color {
                 a.a + (b.a - a.a) * t};
     }
 };
+
+// Six or eight hexadecimal digits, RRGGBB or RRGGBBAA (no prefix; either case), each
+// byte over 255; alpha is 1 without its two digits. False for anything else.
+bool parseHexColor(std::string_view digits, Color& out);
 
 struct Rect {
     float x = 0, y = 0, width = 0, height = 0;

@@ -312,25 +312,8 @@ std::string requireString(JsonPath& p, const Json& obj, const char* key) {
     return readString(p, obj, key, {});
 }
 
-namespace {
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-}  // namespace
-
 bool parseHexColor(std::string_view s, Color& out) {
-    if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
-    float ch[4] = {1, 1, 1, 1};
-    for (std::size_t i = 1, k = 0; i < s.size(); i += 2, ++k) {
-        int hi = hexDigit(s[i]), lo = hexDigit(s[i + 1]);
-        if (hi < 0 || lo < 0) return false;
-        ch[k] = static_cast<float>(hi * 16 + lo) / 255.0f;
-    }
-    out = Color(ch[0], ch[1], ch[2], ch[3]);
-    return true;
+    return !s.empty() && s[0] == '#' && engine::parseHexColor(s.substr(1), out);
 }
 
 Color parseColor(JsonPath& p, const Json& v) {

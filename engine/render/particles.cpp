@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <map>
-#include <mutex>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/data/content.h"
+#include "engine/data/detail/asset_cache.h"
 #include "engine/data/detail/json_reader.h"
 #include "engine/data/registry.h"
 #include "engine/render/camera.h"
@@ -36,28 +35,19 @@ Vector3 transformVector(const Matrix4& m, Vector3 v) {
 ParticlePreset::~ParticlePreset() = default;
 
 std::shared_ptr<ParticlePreset> ParticlePreset::load(const std::string& name) {
-    static std::mutex mutex;
-    static std::map<std::string, std::weak_ptr<ParticlePreset>> cache;
+    static detail::NamedAssetCache<ParticlePreset> cache;
     const std::filesystem::path file = contentDir() / "particles" / (name + ".json");
     const std::string key = file.string();
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        if (auto it = cache.find(key); it != cache.end())
-            if (auto live = it->second.lock()) return live;
-    }
-    std::string text, error;
-    if (!readTextFile(file, text, &error)) {
-        logError("Particle preset \"{}\" not found: {}", name, error);
-        return nullptr;
-    }
-    auto p = parse(text, name, key, &error);
-    if (!p) {
-        logError("Particle preset \"{}\": {}", name, error);
-        return nullptr;
-    }
-    std::lock_guard<std::mutex> lock(mutex);
-    cache[key] = p;
-    return p;
+    return cache.get(key, [&]() -> std::shared_ptr<ParticlePreset> {
+        std::string text, error;
+        if (!readTextFile(file, text, &error)) {
+            logError("Particle preset \"{}\" not found: {}", name, error);
+            return nullptr;
+        }
+        auto p = parse(text, name, key, &error);
+        if (!p) logError("Particle preset \"{}\": {}", name, error);
+        return p;
+    });
 }
 
 std::shared_ptr<ParticlePreset> ParticlePreset::parse(std::string_view text,

@@ -34,21 +34,20 @@ void eraseAll(std::string& s, const std::string& what) {
     for (auto pos = s.find(what); pos != std::string::npos; pos = s.find(what))
         s.erase(pos, what.size());
 }
-float hexByte(const std::string& s, std::size_t at) {
-    return static_cast<float>(std::strtol(s.substr(at, 2).c_str(), nullptr, 16)) / 255.0f;
-}
 }  // namespace
 
 Color Tools::hexToColor(std::string hex) {
     eraseAll(hex, "0x");
     eraseAll(hex, "#");
-    if (hex.size() < 6) {
+    // Red, green and blue from the first six digits; alpha only when exactly eight remain.
+    Color c;
+    if (hex.size() < 6 ||
+        !engine::parseHexColor(std::string_view(hex).substr(0, hex.size() == 8 ? 8 : 6), c)) {
         // Callers only pass fixed colour texts; say so loudly rather than guess.
         engine::logError("hexToColor: \"{}\" is not a colour", hex);
         return Color(0, 0, 0, 1);
     }
-    float a = hex.size() == 8 ? hexByte(hex, 6) : 1.0f;
-    return Color(hexByte(hex, 0), hexByte(hex, 2), hexByte(hex, 4), a);
+    return c;
 }
 
 float Tools::AngleBetweenVector2(Vector2 vec1, Vector2 vec2) {

@@ -65,6 +65,9 @@ TEST(Tools, HexToColor) {
     Color alpha = Tools::hexToColor("ff746680");
     EXPECT_FLOAT_EQ(alpha.a, 128 / 255.0f);
     EXPECT_FLOAT_EQ(alpha.g, plain.g);
+    // Alpha only from exactly eight digits; text that is not hexadecimal is black.
+    EXPECT_EQ(Tools::hexToColor("FF74661"), plain);
+    EXPECT_EQ(Tools::hexToColor("ff74zz"), Color(0, 0, 0, 1));
 }
 
 TEST(Tools, AngleBetweenVector2) {
