@@ -21,6 +21,11 @@ struct AdsConfig {
     std::string appId;
     std::string bannerUnitId;
     std::string interstitialUnitId;
+    std::string videoUnitId;
+    // The same units on iOS (kept for the game's constants; no iOS build uses them yet).
+    std::string iosBannerUnitId;
+    std::string iosInterstitialUnitId;
+    std::string iosVideoUnitId;
     std::string testBannerUnitId = "house-test-banner";
     std::string testInterstitialUnitId = "house-test-interstitial";
 };

@@ -61,6 +61,10 @@ PlatformConfig platformConfigFromSettings(const SettingsStore& store,
     a.appId = store.getString(k::kAdsAppId, a.appId);
     a.bannerUnitId = store.getString(k::kAdsBannerUnit, a.bannerUnitId);
     a.interstitialUnitId = store.getString(k::kAdsInterstitialUnit, a.interstitialUnitId);
+    a.videoUnitId = store.getString(k::kAdsVideoUnit, a.videoUnitId);
+    a.iosBannerUnitId = store.getString(k::kAdsIosBannerUnit, a.iosBannerUnitId);
+    a.iosInterstitialUnitId = store.getString(k::kAdsIosInterstitialUnit, a.iosInterstitialUnitId);
+    a.iosVideoUnitId = store.getString(k::kAdsIosVideoUnit, a.iosVideoUnitId);
     a.testBannerUnitId = store.getString(k::kAdsTestBannerUnit, a.testBannerUnitId);
     a.testInterstitialUnitId =
         store.getString(k::kAdsTestInterstitialUnit, a.testInterstitialUnitId);

@@ -36,6 +36,10 @@ inline constexpr const char* kAdsTestMode = "ads.testMode";  // integer, 0 or 1
 inline constexpr const char* kAdsAppId = "ads.appId";
 inline constexpr const char* kAdsBannerUnit = "ads.bannerUnitId";
 inline constexpr const char* kAdsInterstitialUnit = "ads.interstitialUnitId";
+inline constexpr const char* kAdsVideoUnit = "ads.videoUnitId";
+inline constexpr const char* kAdsIosBannerUnit = "ads.ios.bannerUnitId";
+inline constexpr const char* kAdsIosInterstitialUnit = "ads.ios.interstitialUnitId";
+inline constexpr const char* kAdsIosVideoUnit = "ads.ios.videoUnitId";
 inline constexpr const char* kAdsTestBannerUnit = "ads.testBannerUnitId";
 inline constexpr const char* kAdsTestInterstitialUnit = "ads.testInterstitialUnitId";
 }  // namespace platform_keys

@@ -1,50 +1,34 @@
 #include "Helpers/game_data.h"
 
 #include "engine/data/registry.h"
-#include "engine/data/settings.h"
+#include "engine/platform/platform.h"
 
 namespace {
-// Read once: the identifiers do not change while the game runs.
-struct AdIds {
-    std::string androidApp, androidBanner, androidInterstitial, androidVideo;
-    std::string iosBanner, iosInterstitial, iosVideo;
-};
-const AdIds& adIds() {
-    static const AdIds ids = [] {
-        AdIds a;
-        a.androidApp = engine::Settings::getString("ADMOB_ANDROID_APP_ID");
-        a.androidBanner = engine::Settings::getString("ADMOB_ANDROID_BANNER_ID");
-        a.androidInterstitial = engine::Settings::getString("ADMOB_ANDROID_INTERSTICIAL_ID");
-        a.androidVideo = engine::Settings::getString("ADMOB_ANDROID_VIDEO_ID");
-        a.iosBanner = engine::Settings::getString("ADMOB_IOS_BANNER_ID");
-        a.iosInterstitial = engine::Settings::getString("ADMOB_IOS_INTERSTICIAL_ID");
-        a.iosVideo = engine::Settings::getString("ADMOB_IOS_VIDEO_ID");
-        return a;
-    }();
-    return ids;
+const engine::AdsConfig& ads() {
+    return engine::Platform::ads().config();
 }
 }  // namespace
 
 const std::string& GameData::ADMOB_ANDROID_APP_ID() {
-    return adIds().androidApp;
+    return ads().appId;
 }
 const std::string& GameData::ADMOB_ANDROID_BANNER_ID() {
-    return adIds().androidBanner;
+    return ads().bannerUnitId;
 }
 const std::string& GameData::ADMOB_ANDROID_INTERSTICIAL_ID() {
-    return adIds().androidInterstitial;
+    return ads().interstitialUnitId;
 }
 const std::string& GameData::ADMOB_ANDROID_VIDEO_ID() {
-    return adIds().androidVideo;
+    return ads().videoUnitId;
 }
 const std::string& GameData::ADMOB_IOS_BANNER_ID() {
-    return adIds().iosBanner;
+    return ads().iosBannerUnitId;
 }
 const std::string& GameData::ADMOB_IOS_INTERSTICIAL_ID() {
-    return adIds().iosInterstitial;
+    return ads().iosInterstitialUnitId;
 }
 const std::string& GameData::ADMOB_IOS_VIDEO_ID() {
-    return adIds().iosVideo;
+    return ads().iosVideoUnitId;
 }
 
 TAPLAND_REGISTER(GameData, "GameData") {

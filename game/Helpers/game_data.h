@@ -1,7 +1,8 @@
 #pragma once
-// Game-wide constants. The ad service's identifiers are the publisher's configuration:
-// they are read once, on first use, from the settings store under keys named after the
-// members, and are empty when unset.
+// Game-wide constants. The ad service's identifiers are the publisher's configuration,
+// kept in one place: the ads service's settings (the "ads.*" keys of
+// engine/platform/platform.h, read when the platform services are installed at start).
+// These read them there, and are empty when unset.
 #include <array>
 #include <string>
 

@@ -1,7 +1,8 @@
 // Every scene of the build list under five minutes (game time) of random touches with up
-// to ten fingers and the mouse: nothing crashes, nothing logs an error, and the number of
-// live objects stays bounded. Each scene runs twice: at 1/60 s frames, the game's own
-// rate, so that touches and timings come as on a device, and at 0.05 s frames, which
+// to ten fingers and the mouse: nothing crashes, nothing logs an error, the number of
+// live objects stays bounded, and the touches reach the scene: a touchable claims a
+// finger or the scene's touch handler delivers touches. Each scene runs twice: at 1/60 s frames,
+// the game's own rate, so that touches and timings come as on a device, and at 0.05 s frames, which
 // lands more changes in one frame and so other orderings. Both together take about 15 s
 // per scene under the sanitizers.
 #include <gtest/gtest.h>
@@ -15,6 +16,8 @@
 #include "engine/data/content.h"
 #include "engine/data/project.h"
 #include "engine/testing/watchdog.h"
+#include "input/touch_handler.h"
+#include "input/touch_handler_interface.h"
 #include "touch_storm.h"
 
 namespace {
@@ -23,6 +26,8 @@ constexpr float kStormSeconds = 300.0f;
 // A scene left (the back button, a menu icon, the intro's own change) is opened again
 // after this long, so that the storm stays on the scene under test.
 constexpr float kAwaySeconds = 5.0f;
+// Scenes with nothing to touch: the intro plays its video and loads the menu.
+const std::vector<std::string> kUntouchableScenes = {"Intro"};
 
 std::vector<std::string> buildList() {
     engine::ProjectSettings p;
@@ -65,15 +70,33 @@ TEST_P(TouchStormTest, FiveMinutesOfRandomTouches) {
     std::size_t firstMax = 0, laterMax = 0;
     float away = 0;
     int reopened = 0;
+    // How the scene answered, while it was the one open: frames in which a touchable held
+    // a finger, and touches its touch handlers delivered.
+    int claimedFrames = 0, handlerTouches = 0;
+    std::vector<Ref<TouchHandler>> counted;
+    auto countHandlers = [&] {
+        for (TouchHandler* t : GameObject::findObjectsOfType<TouchHandler>(true)) {
+            if (std::any_of(counted.begin(), counted.end(), [t](auto& r) { return r.get() == t; }))
+                continue;
+            t->touchBegan.add([&handlerTouches](int, Vector2) { ++handlerTouches; });
+            counted.emplace_back(t);
+        }
+    };
+    countHandlers();
     for (int i = 0; i < frames; ++i) {
         storm.feed();
         h.step();
+        const bool open = h.world().scenes().activeScene().name() == scene;
+        // Handlers made by code (TouchHandler::Init) appear after the load.
+        if (open && i % 30 == 0) countHandlers();
+        if (open && !TouchHandlerInterface::fingerIds.empty()) ++claimedFrames;
         if (h.world().scenes().activeScene().name() != scene) {
             away += static_cast<float>(frameSeconds);
             if (away >= kAwaySeconds) {
                 storm.release();
                 h.step();
                 ASSERT_TRUE(h.loadScene(scene));
+                countHandlers();
                 away = 0;
                 ++reopened;
             }
@@ -94,7 +117,16 @@ TEST_P(TouchStormTest, FiveMinutesOfRandomTouches) {
     // Pools grow up to their limits and settle; nothing accumulates after that.
     EXPECT_LE(laterMax, firstMax + 16) << "objects at most " << firstMax << " in the first "
                                        << "half, " << laterMax << " in the second";
+    const bool untouchable =
+        std::count(kUntouchableScenes.begin(), kUntouchableScenes.end(), scene);
+    if (!untouchable) {
+        EXPECT_GT(claimedFrames + handlerTouches, 0)
+            << "five minutes of touches and no touchable claimed a finger, no touch handler "
+               "delivered one";
+    }
     RecordProperty("objects", static_cast<int>(laterMax));
+    RecordProperty("claimedFrames", claimedFrames);
+    RecordProperty("handlerTouches", handlerTouches);
     RecordProperty("reopened", reopened);
 }
 
