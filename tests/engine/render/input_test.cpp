@@ -226,17 +226,6 @@ TEST(InputSystem, TouchesNeverTakeTheMouseFingerId) {
     }
 }
 
-TEST(InputSystem, ATouchOnTheMouseIdAndAMouseClickInOneFrameAreBothSeen) {
-    Harness h;
-    h.input().setMouseFingerId(10);
-    h.touchDown(10, {100, 100});
-    h.mouseDown({500, 500});
-    h.step(1);
-    EXPECT_EQ(describe(h.input().touches()), "0:Began ");
-    EXPECT_TRUE(h.input().mouseDown());
-    EXPECT_EQ(h.input().mousePosition(), Vector2(500, 500));
-}
-
 TEST(SdlInput, MouseInPixelsIgnoringMiceMadeFromTouches) {
     SdlInputSource src;
     src.setScreenSize(800, 600, 400, 300);  // a high-density screen: 2 pixels per point

@@ -344,6 +344,23 @@ Recorder* record(TouchHandlerExtended& r, V& out) {
     return rec;
 }
 
+// A platform touch that comes with the mouse's id is not taken for the mouse: a click
+// in the same frame still reaches its touchable as finger 10.
+TEST(TouchRouter, ATouchWithTheMouseIdAndAClickInOneFrameEachClaimTheirTouchable) {
+    RouterScene s;
+    s.touchable("A", {0, 0});
+    s.touchable("B", {5, 0});
+    s.ready();
+    touchDownWorld(s.h, 10, {0, 0});
+    mouseDownWorld(s.h, {5, 0});
+    s.h.step(1);
+    EXPECT_EQ(s.take(), (V{"A on", "A+0", "B on", "B+10"}));
+    touchUpWorld(s.h, 10, {0, 0});
+    mouseUpWorld(s.h, {5, 0});
+    s.h.step(1);
+    EXPECT_EQ(s.take(), (V{"A off", "A-0", "B off", "B-10"}));
+}
+
 TEST(TouchRouter, TheMouseIsFinger10WithBeganThenMovedOrStationaryInTheSameFrame) {
     RouterScene s;
     V got;
