@@ -4,6 +4,7 @@
 // it through the static accessors (Time, GameObject::find, ...).
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -85,10 +86,10 @@ template <class S>
 constexpr std::uint32_t systemPhases() {
     std::uint32_t bits = 0;
     auto bit = [](Phase p) { return 1u << static_cast<int>(p); };
-#define TAPLAND_SYSTEM_PHASE(fn, sig, phase)                                             \
-    if constexpr (!requires { &S::fn; })                                                 \
-        bits |= bit(phase);                                                              \
-    else if constexpr (!std::is_same_v<decltype(&S::fn), SystemMember<sig>>)              \
+#define TAPLAND_SYSTEM_PHASE(fn, sig, phase)                                 \
+    if constexpr (!requires { &S::fn; })                                     \
+        bits |= bit(phase);                                                  \
+    else if constexpr (!std::is_same_v<decltype(&S::fn), SystemMember<sig>>) \
         bits |= bit(phase);
     TAPLAND_SYSTEM_PHASE(inputPhase, void(), Phase::Input)
     TAPLAND_SYSTEM_PHASE(fixedStep, void(float), Phase::Physics)

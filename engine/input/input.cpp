@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <unordered_map>
 #include <unordered_set>
@@ -200,7 +201,9 @@ void InputSystem::assignIds(std::vector<RawInput::Contact>& contacts) {
                 movedIds_.erase(moved);
             }
         } else if (!c.down) {
-            keptIds_.erase(source);
+            // The release of a finger never seen down must not end the touch that now
+            // holds its id: give it an id no touch has.
+            if (!keptIds_.erase(source)) c.id = std::numeric_limits<int>::min();
         } else if (keptIds_.count(source)) {
             // A finger already down under its own id.
         } else if (source != mouseFingerId_ && !movedTo_.count(source)) {
