@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "engine/core/game_object.h"
 #include "engine/core/detail/routine_hooks.h"
+#include "engine/core/game_object.h"
 #include "engine/core/world.h"
 
 namespace engine {

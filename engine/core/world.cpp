@@ -1,12 +1,12 @@
 #include "engine/core/world.h"
 
+#include <cxxabi.h>
 #include <algorithm>
 #include <chrono>
-#include <cxxabi.h>
 #include <cstdlib>
 
-#include "engine/core/log.h"
 #include "engine/core/detail/routine_hooks.h"
+#include "engine/core/log.h"
 
 namespace engine {
 

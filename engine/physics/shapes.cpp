@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "engine/core/transform.h"
-#include "engine/physics/detail/box2d_bridge.h"
 #include "engine/physics/collider2d.h"
+#include "engine/physics/detail/box2d_bridge.h"
 
 namespace engine::physics_detail {
 

@@ -4,9 +4,9 @@
 #include <exception>
 #include <unordered_map>
 
+#include "engine/core/detail/routine_hooks.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/core/detail/routine_hooks.h"
 #include "engine/data/registry.h"
 
 namespace engine {

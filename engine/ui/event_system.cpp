@@ -6,8 +6,8 @@
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/graphic.h"
 #include "engine/ui/detail/ui_camera.h"
+#include "engine/ui/graphic.h"
 
 namespace engine {
 

@@ -5,8 +5,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/ui/detail/ui_camera.h"
+#include "engine/ui/rect_transform.h"
 
 namespace engine {
 
