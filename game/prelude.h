@@ -5,8 +5,8 @@
 #include "engine/core/log.h"
 #include "engine/core/math.h"
 #include "engine/core/random.h"
+#include "engine/core/system.h"
 #include "engine/core/time.h"
-#include "engine/core/world.h"
 #include "engine/sched/routine.h"
 #include "engine/tween/tween.h"
 

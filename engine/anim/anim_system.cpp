@@ -5,8 +5,13 @@
 #include "engine/anim/animator.h"
 #include "engine/anim/skeleton.h"
 #include "engine/core/time.h"
+#include "engine/core/world.h"
 
 namespace engine {
+
+AnimationSystem& AnimationSystem::of(World& world) {
+    return world.system<AnimationSystem>();
+}
 
 template <class T>
 void AnimationSystem::List<T>::add(T* p) {

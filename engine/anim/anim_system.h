@@ -4,9 +4,11 @@
 // enabled. A component that joins during the pass is updated from the next frame on.
 #include <vector>
 
-#include "engine/core/world.h"
+#include "engine/core/system.h"
 
 namespace engine {
+
+class World;
 
 class Animator;
 class SkeletonRenderer;
@@ -14,7 +16,7 @@ class SkeletonRenderer;
 class AnimationSystem final : public System {
   public:
     explicit AnimationSystem(World& world);
-    static AnimationSystem& of(World& world) { return world.system<AnimationSystem>(); }
+    static AnimationSystem& of(World& world);
 
     void animationPhase() override;
     void componentDestroyed(Component* c) override;

@@ -10,6 +10,7 @@
 #include "engine/anim/skeleton.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "engine/data/content.h"
 #include "engine/data/detail/asset_cache.h"
 #include "engine/render/sprite.h"

@@ -6,6 +6,7 @@
 #include "engine/anim/anim_system.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_queue.h"
 #include "engine/render/sprite.h"

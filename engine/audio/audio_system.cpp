@@ -14,6 +14,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/audio/peak_limiter.h"
 #include "engine/core/log.h"
+#include "engine/core/world.h"
 
 namespace engine {
 

@@ -17,9 +17,11 @@
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
-#include "engine/core/world.h"
+#include "engine/core/system.h"
 
 namespace engine {
+
+class World;
 
 class AudioSource;
 

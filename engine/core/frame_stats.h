@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/world.h"
+#include "engine/core/system.h"
 
 namespace engine {
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
+#include "engine/core/world.h"
 #include "engine/data/content.h"
 #include "engine/data/project.h"
 #include "engine/data/registry.h"

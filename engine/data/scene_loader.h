@@ -9,10 +9,13 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "engine/core/game_object.h"
 #include "engine/core/scene.h"
-#include "engine/core/world.h"
+#include "engine/core/system.h"
 
 namespace engine {
+
+class World;
 
 // Builds the objects of a scene file into the scene being built (call it from a
 // SceneBuilder). On a fault: logged, *error set, nothing created, false.

@@ -12,6 +12,7 @@
 #include "engine/data/detail/json_reader.h"
 
 #include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "engine/render/render_system.h"
 
 namespace engine {

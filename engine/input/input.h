@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "engine/core/math.h"
-#include "engine/core/world.h"
+#include "engine/core/system.h"
 
 namespace engine {
+
+class World;
 
 enum class TouchPhase { Began = 0, Moved = 1, Stationary = 2, Ended = 3, Canceled = 4 };
 enum class PlatformKind { Desktop, Android, Web };

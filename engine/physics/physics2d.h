@@ -19,12 +19,14 @@
 
 #include "engine/core/math.h"
 #include "engine/core/object.h"
-#include "engine/core/world.h"
+#include "engine/core/system.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/joint2d.h"
 #include "engine/physics/rigidbody2d.h"
 
 namespace engine {
+
+class World;
 
 struct ContactPoint2D {
     Vector2 point{0, 0};

@@ -7,6 +7,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "engine/physics/detail/box2d_bridge.h"
 #include "engine/physics/physics2d.h"
 #include "engine/physics/trigger3d.h"

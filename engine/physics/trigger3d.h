@@ -8,9 +8,11 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
-#include "engine/core/world.h"
+#include "engine/core/system.h"
 
 namespace engine {
+
+class World;
 
 class TriggerWorld3D;
 

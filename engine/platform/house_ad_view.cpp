@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "engine/platform/house_ads.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sprite.h"

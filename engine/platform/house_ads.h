@@ -11,11 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/game_object.h"
 #include "engine/core/math.h"
-#include "engine/core/world.h"
+#include "engine/core/system.h"
 #include "engine/platform/ads.h"
 
 namespace engine {
+
+class World;
 
 struct HouseAdCard {
     std::string title;                // the toy's name, shown on the card

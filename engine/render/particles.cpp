@@ -7,6 +7,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/world.h"
 #include "engine/data/content.h"
 #include "engine/data/detail/asset_cache.h"
 #include "engine/data/detail/json_reader.h"
@@ -16,6 +17,10 @@
 #include "engine/render/sprite.h"
 
 namespace engine {
+
+ParticleSystems& ParticleSystems::of(World& world) {
+    return world.system<ParticleSystems>();
+}
 
 namespace {
 // A particle within this of its lifetime is dead (float frame times).

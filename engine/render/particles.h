@@ -16,10 +16,12 @@
 #include <vector>
 
 #include "engine/core/math.h"
-#include "engine/core/world.h"
+#include "engine/core/system.h"
 #include "engine/render/renderer.h"
 
 namespace engine {
+
+class World;
 
 class Sprite;
 class ParticleSystem;
@@ -230,7 +232,7 @@ struct Codec<ParticlePresetField, void> {
 class ParticleSystems final : public System {
   public:
     explicit ParticleSystems(World& world);
-    static ParticleSystems& of(World& world) { return world.system<ParticleSystems>(); }
+    static ParticleSystems& of(World& world);
     void animationPhase() override;
     void componentDestroyed(Component* c) override;
     void add(ParticleSystem* p);

@@ -10,6 +10,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/detail/media.h"
 #include "engine/render/renderer.h"
@@ -18,6 +19,10 @@
 #include "engine/render/texture_cache.h"
 
 namespace engine {
+
+RenderSystem& RenderSystem::of(World& world) {
+    return world.system<RenderSystem>();
+}
 
 namespace {
 double now() {

@@ -12,13 +12,15 @@
 #include <vector>
 
 #include "engine/core/math.h"
-#include "engine/core/world.h"
+#include "engine/core/system.h"
 #include "engine/render/render_queue.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
 
 namespace engine {
+
+class World;
 
 class Camera;
 class Renderer;
@@ -80,7 +82,7 @@ class RenderSystem final : public System {
   public:
     explicit RenderSystem(World& world);
     ~RenderSystem() override;
-    static RenderSystem& of(World& world) { return world.system<RenderSystem>(); }
+    static RenderSystem& of(World& world);
     static RenderSystem* current();
 
     // Not owned; null stops drawing. The texture caches follow the target.

@@ -7,6 +7,7 @@
 #include "engine/core/detail/routine_hooks.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "engine/data/registry.h"
 
 namespace engine {

@@ -15,10 +15,12 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/world.h"
+#include "engine/core/system.h"
 #include "engine/sched/routine.h"
 
 namespace engine {
+
+class World;
 
 struct RoutineState;
 

@@ -32,10 +32,12 @@
 
 #include "engine/core/math.h"
 #include "engine/core/object.h"
-#include "engine/core/world.h"
+#include "engine/core/system.h"
 #include "engine/tween/ease.h"
 
 namespace engine {
+
+class World;
 
 class Tween;
 class Sequence;

@@ -7,12 +7,20 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/core/world.h"
 #include "engine/ui/detail/ui_camera.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 
 namespace engine {
+
+UISystem& UISystem::of(World& world) {
+    return world.system<UISystem>();
+}
+UISystem& UISystem::current() {
+    return of(World::current());
+}
 
 // ---- Canvas ------------------------------------------------------------------
 

@@ -15,10 +15,12 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
-#include "engine/core/world.h"
+#include "engine/core/system.h"
 #include "engine/render/render_system.h"
 
 namespace engine {
+
+class World;
 
 class Camera;
 class Graphic;
@@ -112,8 +114,8 @@ class UISystem final : public System, public CanvasDrawer {
     explicit UISystem(World& world);
     ~UISystem() override;
 
-    static UISystem& of(World& world) { return world.system<UISystem>(); }
-    static UISystem& current() { return of(World::current()); }
+    static UISystem& of(World& world);
+    static UISystem& current();
 
     // The screen in pixels that screen-space canvases fill: the render system's (its
     // target's size, or the size set for runs without one).

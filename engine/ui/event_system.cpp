@@ -4,12 +4,20 @@
 
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/detail/ui_camera.h"
 #include "engine/ui/graphic.h"
 
 namespace engine {
+
+EventSystem& EventSystem::of(World& world) {
+    return world.system<EventSystem>();
+}
+EventSystem& EventSystem::current() {
+    return of(World::current());
+}
 
 bool raycastBefore(const RaycastResult& a, const RaycastResult& b) {
     if (a.overlay != b.overlay) return a.overlay;

@@ -18,11 +18,13 @@
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
-#include "engine/core/world.h"
+#include "engine/core/system.h"
 #include "engine/input/input.h"
 #include "engine/ui/collider_pointer.h"
 
 namespace engine {
+
+class World;
 
 class Camera;
 class Canvas;
@@ -167,8 +169,8 @@ class EventSystem final : public System {
     explicit EventSystem(World& world);
     ~EventSystem() override;
 
-    static EventSystem& of(World& world) { return world.system<EventSystem>(); }
-    static EventSystem& current() { return of(World::current()); }
+    static EventSystem& of(World& world);
+    static EventSystem& current();
 
     // Pixels a pressed pointer moves before a drag begins.
     int pixelDragThreshold = 10;

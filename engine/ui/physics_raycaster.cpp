@@ -1,6 +1,7 @@
 #include "engine/ui/physics_raycaster.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/world.h"
 #include "engine/physics/physics2d.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"

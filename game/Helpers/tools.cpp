@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "engine/core/unicode.h"
+#include "engine/core/world.h"
 #include "engine/platform/connectivity.h"
 #include "engine/platform/installed_apps.h"
 #include "engine/platform/platform.h"

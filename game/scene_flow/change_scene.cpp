@@ -1,4 +1,5 @@
 #include "scene_flow/change_scene.h"
+#include "engine/core/world.h"
 
 void ChangeScene::start() {
     button = getComponent<engine::Button>();

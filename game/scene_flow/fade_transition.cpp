@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/world.h"
 #include "engine/data/registry.h"
 #include "engine/render/render_system.h"
 

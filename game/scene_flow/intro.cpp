@@ -1,6 +1,7 @@
 #include "scene_flow/intro.h"
 
 #include "Model/multilanguage.h"
+#include "engine/core/world.h"
 #include "engine/data/registry.h"
 
 Routine LoadIntro::LoadNewScene() {

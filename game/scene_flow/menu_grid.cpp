@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/audio/audio_source.h"
+#include "engine/core/world.h"
 #include "engine/data/registry.h"
 #include "engine/ui/graphic.h"
 #include "scene_flow/main_button.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include "engine/core/world.h"
 
 void SceneLoader::start() {
     loadScene = true;
