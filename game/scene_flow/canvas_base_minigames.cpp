@@ -1,6 +1,7 @@
 #include "scene_flow/canvas_base_minigames.h"
 
 #include "engine/core/scene.h"
+#include "engine/core/world.h"
 #include "engine/data/registry.h"
 #include "engine/render/camera.h"
 #include "presentation/camera_fitting.h"

@@ -1,10 +1,10 @@
 // Every scene of the build list under five minutes (game time) of random touches with up
 // to ten fingers and the mouse: nothing crashes, nothing logs an error, the number of
 // live objects stays bounded, and the touches reach the scene: a touchable claims a
-// finger or the scene's touch handler delivers touches. Each scene runs twice: at 1/60 s frames,
-// the game's own rate, so that touches and timings come as on a device, and at 0.05 s frames, which
-// lands more changes in one frame and so other orderings. Both together take about 15 s
-// per scene under the sanitizers.
+// finger, the scene's touch handler delivers touches, or a UI button is clicked. Each scene runs
+// twice: at 1/60 s frames, the game's own rate, so that touches and timings come as on a device,
+// and at 0.05 s frames, which lands more changes in one frame and so other orderings. Both together
+// take about 15 s per scene under the sanitizers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +16,7 @@
 #include "engine/data/content.h"
 #include "engine/data/project.h"
 #include "engine/testing/watchdog.h"
+#include "engine/ui/button.h"
 #include "input/touch_handler.h"
 #include "input/touch_handler_interface.h"
 #include "touch_storm.h"
@@ -71,16 +72,20 @@ TEST_P(TouchStormTest, FiveMinutesOfRandomTouches) {
     float away = 0;
     int reopened = 0;
     // How the scene answered, while it was the one open: frames in which a touchable held
-    // a finger, and touches its touch handlers delivered.
-    int claimedFrames = 0, handlerTouches = 0;
-    std::vector<Ref<TouchHandler>> counted;
+    // a finger, touches its touch handlers delivered, and clicks of its UI buttons.
+    int claimedFrames = 0, handlerTouches = 0, buttonClicks = 0;
+    std::vector<Ref<Component>> counted;
+    auto seen = [&](Component* c) {
+        if (std::any_of(counted.begin(), counted.end(), [c](auto& r) { return r.get() == c; }))
+            return true;
+        counted.emplace_back(c);
+        return false;
+    };
     auto countHandlers = [&] {
-        for (TouchHandler* t : GameObject::findObjectsOfType<TouchHandler>(true)) {
-            if (std::any_of(counted.begin(), counted.end(), [t](auto& r) { return r.get() == t; }))
-                continue;
-            t->touchBegan.add([&handlerTouches](int, Vector2) { ++handlerTouches; });
-            counted.emplace_back(t);
-        }
+        for (TouchHandler* t : GameObject::findObjectsOfType<TouchHandler>(true))
+            if (!seen(t)) t->touchBegan.add([&handlerTouches](int, Vector2) { ++handlerTouches; });
+        for (engine::Button* b : GameObject::findObjectsOfType<engine::Button>(true))
+            if (!seen(b)) b->onClick.addListener([&buttonClicks] { ++buttonClicks; });
     };
     countHandlers();
     for (int i = 0; i < frames; ++i) {
@@ -120,13 +125,14 @@ TEST_P(TouchStormTest, FiveMinutesOfRandomTouches) {
     const bool untouchable =
         std::count(kUntouchableScenes.begin(), kUntouchableScenes.end(), scene);
     if (!untouchable) {
-        EXPECT_GT(claimedFrames + handlerTouches, 0)
+        EXPECT_GT(claimedFrames + handlerTouches + buttonClicks, 0)
             << "five minutes of touches and no touchable claimed a finger, no touch handler "
-               "delivered one";
+               "delivered one, no button was clicked";
     }
     RecordProperty("objects", static_cast<int>(laterMax));
     RecordProperty("claimedFrames", claimedFrames);
     RecordProperty("handlerTouches", handlerTouches);
+    RecordProperty("buttonClicks", buttonClicks);
     RecordProperty("reopened", reopened);
 }
 
