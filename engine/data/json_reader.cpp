@@ -320,7 +320,7 @@ Color parseColor(JsonPath& p, const Json& v) {
     if (v.is_string()) {
         const std::string& s = v.get_ref<const std::string&>();
         Color c;
-        if (parseHexColor(s, c)) return c;
+        if (data_detail::parseHexColor(s, c)) return c;
         p.fail("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got \"" + s + "\"");
     }
     if (v.is_array() && (v.size() == 3 || v.size() == 4)) {

@@ -145,8 +145,8 @@ bool parseProject(std::string_view text, const std::string& fileName, ProjectSet
                 fmt::format("{}: field \"layers\": layer 2 must be \"Ignore Raycast\"", fileName);
         return false;
     }
-    auto bad = [&](const char* field, const std::string& why) {
-        if (error) *error = fmt::format("{}: field \"{}\": {}", fileName, field, why);
+    auto bad = [&](const char* field, const std::string& message) {
+        if (error) *error = fmt::format("{}: field \"{}\": {}", fileName, field, message);
         return false;
     };
     if (auto it = doc.find("mouseFingerId"); it != doc.end()) {

@@ -189,10 +189,24 @@ bool InputSystem::onScreen(Vector2& p) {
 }
 
 void InputSystem::assignIds(std::vector<RawInput::Contact>& contacts) {
+    // A moved touch takes an id that no finger holds (a release may still be waiting for
+    // the next frame) and that no source reports this frame, so that moving one touch
+    // never makes another collide; every check is a hash lookup.
+    std::unordered_set<int> busy;
+    bool anyMoved = false;
+    for (const auto& c : contacts)
+        if (c.id == mouseFingerId_ || movedTo_.count(c.id)) anyMoved = true;
+    if (anyMoved) {
+        busy.reserve(held_.size() + contacts.size());
+        for (const Held& h : held_)
+            busy.insert(h.id);
+        for (const auto& c : contacts)
+            busy.insert(c.id);
+    }
     auto taken = [&](int id) {
-        return id == mouseFingerId_ || keptIds_.count(id) || movedTo_.count(id) ||
-               std::any_of(held_.begin(), held_.end(), [id](const Held& h) { return h.id == id; });
+        return id == mouseFingerId_ || keptIds_.count(id) || movedTo_.count(id) || busy.count(id);
     };
+    int nextFree = 0;
     for (auto& c : contacts) {
         const int source = c.id;
         if (auto moved = movedIds_.find(source); moved != movedIds_.end()) {
@@ -210,9 +224,9 @@ void InputSystem::assignIds(std::vector<RawInput::Contact>& contacts) {
         } else if (source != mouseFingerId_ && !movedTo_.count(source)) {
             keptIds_.insert(source);
         } else {
-            int id = 0;
-            while (taken(id))
-                ++id;
+            while (taken(nextFree))
+                ++nextFree;
+            const int id = nextFree;
             movedIds_[source] = id;
             movedTo_.insert(id);
             c.id = id;

@@ -1,5 +1,8 @@
 #pragma once
 // The curve field of animation keys, read through the engine's content JSON reader.
+#ifndef TAPLAND_ENGINE_INTERNAL
+#error "engine/anim/detail/ headers are internal to the engine: use engine/anim's public headers"
+#endif
 #include "engine/anim/curve.h"
 #include "engine/data/detail/json_reader.h"
 

@@ -4,6 +4,9 @@
 // keys refused, and every fault of the JSON library turned into a message that names
 // the file, the place in it and the field: "hamster.json: bones[3].parent: no bone named
 // "hed"". Internal to the engine.
+#ifndef TAPLAND_ENGINE_INTERNAL
+#error "engine/data/detail/ headers are internal to the engine: use engine/data's public headers"
+#endif
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
