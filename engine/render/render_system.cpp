@@ -100,9 +100,13 @@ void emitQuad(std::vector<SDL_Vertex>& out, std::vector<int>& idx, const SDL_Ver
                 vMax = std::max(vMax, v.tex_coord.y);
             }
             for (SDL_Vertex& v : c) {
-                // Not at the texture's own edge, where the texel one out does not exist.
-                if (v.tex_coord.x >= uMax - 1e-6f && uMax * texW < texW - 0.5f) v.tex_coord.x += du;
-                if (v.tex_coord.y >= vMax - 1e-6f && vMax * texH < texH - 0.5f) v.tex_coord.y += dv;
+                // Not past the texture's own edge, where the texel one out does not exist: a
+                // coordinate above 1 makes SDL refuse the whole batch (art whose extent ends
+                // inside the last texel drew nothing at all once split).
+                if (v.tex_coord.x >= uMax - 1e-6f && uMax * texW < texW - 0.5f)
+                    v.tex_coord.x = std::min(1.0f, v.tex_coord.x + du);
+                if (v.tex_coord.y >= vMax - 1e-6f && vMax * texH < texH - 0.5f)
+                    v.tex_coord.y = std::min(1.0f, v.tex_coord.y + dv);
             }
             int base = static_cast<int>(out.size());
             out.insert(out.end(), {c[0], c[1], c[2], c[3]});
