@@ -76,8 +76,8 @@ void emitQuad(std::vector<SDL_Vertex>& out, std::vector<int>& idx, const SDL_Ver
         float h = std::hypot(q[1].position.x - q[0].position.x, q[1].position.y - q[0].position.y);
         // Square-ish cells: split the longer side more.
         double per = std::sqrt(cells * w / std::max(1.0f, h));
-        n = std::clamp(static_cast<int>(std::ceil(per)), 1, 64);
-        m = std::clamp(static_cast<int>(std::ceil(cells / n)), 1, 64);
+        n = std::clamp(saturatingInt(std::ceil(per)), 1, 64);
+        m = std::clamp(saturatingInt(std::ceil(cells / n)), 1, 64);
     }
     if (n == 1 && m == 1) {
         int base = static_cast<int>(out.size());
@@ -144,14 +144,61 @@ void emitTriangle(std::vector<SDL_Vertex>& out, std::vector<int>& idx, const SDL
         emitTriangle(out, idx, mid, b, c, software, side, depth + 1);
     }
 }
+// Cuts a convex polygon to a rectangle (Sutherland-Hodgman), carrying colours and
+// texture coordinates along.
+void clipPolygon(std::vector<SDL_Vertex>& poly, std::vector<SDL_Vertex>& tmp, float x0, float y0,
+                 float x1, float y1) {
+    auto pass = [&](auto inside, auto cut) {
+        tmp.clear();
+        for (std::size_t i = 0; i < poly.size(); ++i) {
+            const SDL_Vertex& a = poly[i];
+            const SDL_Vertex& b = poly[(i + 1) % poly.size()];
+            bool ia = inside(a), ib = inside(b);
+            if (ia) tmp.push_back(a);
+            if (ia != ib) tmp.push_back(lerpVertex(a, b, cut(a, b)));
+        }
+        poly.swap(tmp);
+    };
+    auto along = [](float a, float b, float edge) { return (edge - a) / (b - a); };
+    pass([&](const SDL_Vertex& v) { return v.position.x >= x0; },
+         [&](const SDL_Vertex& a, const SDL_Vertex& b) {
+             return along(a.position.x, b.position.x, x0);
+         });
+    pass([&](const SDL_Vertex& v) { return v.position.x <= x1; },
+         [&](const SDL_Vertex& a, const SDL_Vertex& b) {
+             return along(a.position.x, b.position.x, x1);
+         });
+    pass([&](const SDL_Vertex& v) { return v.position.y >= y0; },
+         [&](const SDL_Vertex& a, const SDL_Vertex& b) {
+             return along(a.position.y, b.position.y, y0);
+         });
+    pass([&](const SDL_Vertex& v) { return v.position.y <= y1; },
+         [&](const SDL_Vertex& a, const SDL_Vertex& b) {
+             return along(a.position.y, b.position.y, y1);
+         });
+}
+
+// Geometry reaching this far past the view is cut to the view before drawing: SDL's
+// software triangle code overflows (and casts out-of-range floats) on huge triangles,
+// and nothing outside the view is seen anyway.
+constexpr float kHugeMargin = 2.0f;
 }  // namespace
 
 struct RenderSystem::Scratch {
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
     SDL_Texture* texture = nullptr;
-    int clip = -2;  // -2: nothing set yet
+    int clip = -2;                          // -2: nothing set yet
+    std::vector<SDL_Vertex> poly, polyTmp;  // clipping huge geometry
 };
+
+void RenderSystem::logGeometryError() {
+    // Once per distinct message: a fault here repeats every frame.
+    std::string error = SDL_GetError();
+    if (error == lastGeometryError_) return;
+    lastGeometryError_ = error;
+    logError("Drawing failed: {}", error);
+}
 
 // ---- targets -----------------------------------------------------------------
 
@@ -400,8 +447,9 @@ void RenderSystem::drawQueue(const RenderQueue& queue, const Camera* camera) {
     };
     auto flush = [&] {
         if (s.indices.empty()) return;
-        SDL_RenderGeometry(r, s.texture, s.vertices.data(), static_cast<int>(s.vertices.size()),
-                           s.indices.data(), static_cast<int>(s.indices.size()));
+        if (SDL_RenderGeometry(r, s.texture, s.vertices.data(), static_cast<int>(s.vertices.size()),
+                               s.indices.data(), static_cast<int>(s.indices.size())) != 0)
+            logGeometryError();
         ++stats_.drawCalls;
         s.vertices.clear();
         s.indices.clear();
@@ -435,14 +483,22 @@ void RenderSystem::drawQueue(const RenderQueue& queue, const Camera* camera) {
         }
         const Vector2* P = it.kind == RenderItem::Kind::Quad ? pts : meshPts.data();
         Vector2 lo = P[0], hi = P[0];
-        for (std::size_t k = 1; k < nv; ++k) {
+        float sum = 0;
+        for (std::size_t k = 0; k < nv; ++k) {
             lo = glm::min(lo, P[k]);
             hi = glm::max(hi, P[k]);
+            sum += P[k].x + P[k].y;
         }
-        if (hi.x < vmin.x || lo.x > vmax.x || hi.y < vmin.y || lo.y > vmax.y) {
+        // NaN positions fail every comparison: such an item is not drawn at all.
+        if (!(hi.x >= vmin.x && lo.x <= vmax.x && hi.y >= vmin.y && lo.y <= vmax.y) ||
+            !std::isfinite(sum)) {
             ++stats_.culled;
             continue;
         }
+        const float spanX = (vmax.x - vmin.x) * kHugeMargin,
+                    spanY = (vmax.y - vmin.y) * kHugeMargin;
+        const bool huge = lo.x < vmin.x - spanX || hi.x > vmax.x + spanX || lo.y < vmin.y - spanY ||
+                          hi.y > vmax.y + spanY;
         SDL_Texture* tex = it.texture.sdl;
         Vector2 extent = it.texture.extent;
         if (it.sprite && textures_) {
@@ -476,7 +532,24 @@ void RenderSystem::drawQueue(const RenderQueue& queue, const Camera* camera) {
         };
         int texW = 0, texH = 0;
         if (tex) SDL_QueryTexture(tex, nullptr, nullptr, &texW, &texH);
-        if (it.kind == RenderItem::Kind::Quad) {
+        if (huge) {
+            // Each triangle cut to the view (one pixel beyond it), then drawn as a fan.
+            auto emitClipped = [&](std::size_t a, std::size_t b, std::size_t c) {
+                s.poly.assign({sdlVertex(a), sdlVertex(b), sdlVertex(c)});
+                clipPolygon(s.poly, s.polyTmp, vmin.x - 1, vmin.y - 1, vmax.x + 1, vmax.y + 1);
+                for (std::size_t k = 1; k + 1 < s.poly.size(); ++k)
+                    emitTriangle(s.vertices, s.indices, s.poly[0], s.poly[k], s.poly[k + 1],
+                                 software_ && tex, std::max(texW, texH));
+            };
+            if (it.kind == RenderItem::Kind::Quad) {
+                emitClipped(0, 1, 2);
+                emitClipped(0, 2, 3);
+            } else {
+                const std::uint32_t* ind = &queue.indices()[it.firstIndex];
+                for (std::uint32_t k = 0; k + 2 < it.indexCount; k += 3)
+                    emitClipped(ind[k], ind[k + 1], ind[k + 2]);
+            }
+        } else if (it.kind == RenderItem::Kind::Quad) {
             const SDL_Vertex q[4] = {sdlVertex(0), sdlVertex(1), sdlVertex(2), sdlVertex(3)};
             emitQuad(s.vertices, s.indices, q, software_ && tex, texW, texH);
         } else if (software_ && tex) {

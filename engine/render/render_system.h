@@ -139,6 +139,8 @@ class RenderSystem final : public System {
     bool inOverlay_ = false;
     bool software_ = false;  // the target draws with SDL's software renderer
     RenderStats stats_;
+    std::string lastGeometryError_;
+    void logGeometryError();
     // Scratch for drawing.
     struct Scratch;
     std::unique_ptr<Scratch> scratch_;

@@ -25,6 +25,7 @@ namespace fs = std::filesystem;
 
 namespace {
 std::atomic<std::uint64_t> gNextId{1};
+constexpr int kMaxSvgSide = 16384;
 
 // Set by setContentRoot; empty follows the data module's content folder.
 std::string& overrideDir() {
@@ -127,6 +128,11 @@ bool svgIntrinsicSize(const std::string& svg, int& width, int& height, std::stri
             h = vh;
         }
     }
+    // Art is drawn at most 4096 pixels a side; a declared size far beyond that is a
+    // fault in the file (and would overflow on the way to the renderer).
+    if (!(w <= kMaxSvgSide && h <= kMaxSvgSide))
+        return fail(fmt::format("declared size {:g}x{:g} is larger than {} pixels a side", w, h,
+                                kMaxSvgSide));
     width = std::max(1, static_cast<int>(w + 0.5));
     height = std::max(1, static_cast<int>(h + 0.5));
     return true;

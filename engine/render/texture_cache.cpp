@@ -55,7 +55,7 @@ int TextureCache::bucketFor(const Sprite& s, float drawnWidth, float drawnHeight
     double sx = drawnWidth / std::max(1, s.pixelWidth());
     double sy = drawnHeight / std::max(1, s.pixelHeight());
     double scale = std::max({sx, sy, 1e-6});
-    int b = static_cast<int>(std::ceil(2.0 * std::log2(scale) - 1e-9));
+    int b = saturatingInt(std::ceil(2.0 * std::log2(scale) - 1e-9));
     return std::clamp(b, kMinBucket, kMaxBucket);
 }
 

@@ -11,6 +11,7 @@
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
+#include "engine/render/particles.h"
 #include "engine/render/render_queue.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sorting_layers.h"
@@ -41,6 +42,10 @@ TEST(SvgSize, FromWidthHeightOrViewBox) {
         {R"(<svg/>)", false, 0, 0},
         {R"(<notsvg width="1" height="1"/>)", false, 0, 0},
         {R"(<svg width="10" height="10">)", false, 0, 0},  // not well formed
+        {R"(<svg width="16384" height="10"/>)", true, 16384, 10},
+        {R"(<svg width="1e7" height="1e7"/>)", false, 0, 0},  // beyond any drawn size
+        {R"(<svg viewBox="0 0 1e300 1"/>)", false, 0, 0},
+        {R"(<svg width="1e999" height="1"/>)", false, 0, 0},
     };
     for (const Case& c : cases) {
         int w = 0, h = 0;
@@ -414,3 +419,59 @@ TEST(RenderSystemTest, CullingMaskAndDisabledRenderersAreSkipped) {
 }
 
 }  // namespace
+
+// Geometry far larger than the screen (a sprite scaled by 1e5, a particle 1e5 units
+// across, a mesh with a NaN corner) is cut to the view or skipped: the software renderer
+// draws what shows and does not crash.
+TEST(RenderSystemTest, HugeAndNonFiniteGeometryIsCutToTheView) {
+    Harness h;
+    HeadlessScreen screen(h, 320, 180);
+    GameObject* go = GameObject::create("Main Camera");
+    go->setTag("MainCamera");
+    go->transform()->setPosition({0, 0, -10});
+    go->addComponent<Camera>()->orthographicSize = 0.9f;
+    auto art = Sprite::fromSvgText(
+        "sq",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64"><rect width="64" height="64" fill="#00ff00"/></svg>)");
+    struct Case {
+        const char* what;
+        float spriteScale, particleSize;
+    } cases[] = {{"sprite scaled 1e5", 1e5f, 0},
+                 {"sprite scaled 1e9", 1e9f, 0},
+                 {"particle 1e5 across", 0, 1e5f}};
+    for (const Case& c : cases) {
+        GameObject* g = GameObject::create(c.what);
+        if (c.spriteScale > 0) {
+            g->transform()->setLocalScale(Vector3(c.spriteScale));
+            g->addComponent<SpriteRenderer>()->sprite = art;
+        } else {
+            auto* ps = g->addComponent<ParticleSystem>();
+            ps->sprite = art;
+            ps->startSize = FloatRange{c.particleSize};
+            ps->startSpeed = FloatRange{0};
+            ps->bursts.push_back({});
+        }
+        h.step(3);
+        SDL_Surface* p = screen.capture();
+        ASSERT_TRUE(p) << c.what;
+        SDL_Color mid;
+        SDL_GetRGBA(
+            *reinterpret_cast<Uint32*>(static_cast<Uint8*>(p->pixels) + 90 * p->pitch + 160 * 4),
+            p->format, &mid.r, &mid.g, &mid.b, &mid.a);
+        SDL_FreeSurface(p);
+        EXPECT_GT(mid.g, 200) << c.what;
+        EXPECT_LT(mid.r, 40) << c.what;
+        destroyImmediate(g);
+    }
+    // A NaN corner: nothing drawn, nothing crashes.
+    RenderQueue q;
+    q.reset(RenderQueue::Space::Screen);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    RenderVertex v[4] = {{{0, 0, 0}}, {{nan, 100, 0}}, {{100, 100, 0}}, {{100, 0, 0}}};
+    q.addQuad(art.get(), {}, v, 0, 0, 0);
+    q.sort();
+    auto& rs = RenderSystem::of(h.world());
+    std::size_t culled = rs.stats().culled;
+    rs.drawQueue(q, nullptr);
+    EXPECT_EQ(rs.stats().culled, culled + 1);
+}
