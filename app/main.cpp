@@ -63,10 +63,11 @@ class AppKeys final : public engine::System {
         auto& input = world_.system<engine::InputSystem>();
         if (display && input.keyDown("F11")) display->toggleFullscreen();
         if (input.keyDown("F12")) {
-            char name[64];
-            std::time_t t = std::time(nullptr);
-            std::strftime(name, sizeof name, "tapland-%Y%m%d-%H%M%S.png", std::localtime(&t));
-            world_.system<engine::RenderSystem>().requestScreenshot(name);
+            // Into the data folder, never the current one (a checkout when started from one).
+            auto path =
+                engine::nextScreenshotPath(engine::dataDir() / "screenshots", std::time(nullptr));
+            if (!path.empty())
+                world_.system<engine::RenderSystem>().requestScreenshot(path.string());
         }
     }
 

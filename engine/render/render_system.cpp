@@ -602,6 +602,30 @@ void RenderSystem::overlayQuad(Rect screen, const Sprite* sprite, Color color) {
     ++stats_.drawCalls;
 }
 
+std::filesystem::path nextScreenshotPath(const std::filesystem::path& folder, std::time_t when) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (!std::filesystem::is_directory(folder, ec)) {
+        logError("Cannot make the screenshots folder {}", folder.string());
+        return {};
+    }
+    static std::vector<std::filesystem::path> handedOut;
+    char stamp[32];
+    std::tm local{};
+    localtime_r(&when, &local);
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    for (int n = 1;; ++n) {
+        std::string name = std::string("tapland-") + stamp +
+                           (n > 1 ? "-" + std::to_string(n) : std::string()) + ".png";
+        std::filesystem::path p = folder / name;
+        if (std::filesystem::exists(p, ec) ||
+            std::find(handedOut.begin(), handedOut.end(), p) != handedOut.end())
+            continue;
+        handedOut.push_back(p);
+        return p;
+    }
+}
+
 // ---- static accessors ------------------------------------------------------------
 
 int Screen::width() {

@@ -6,6 +6,8 @@
 // Drawing goes to a RenderTarget: the window (Display) or an offscreen software
 // surface (tests, headless screenshots). Without a target nothing is drawn and the
 // screen has a set size (1920x1080 unless told), so that camera maths still holds.
+#include <ctime>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -145,6 +147,11 @@ class RenderSystem final : public System {
     struct Scratch;
     std::unique_ptr<Scratch> scratch_;
 };
+
+// A new screenshot file name in this folder (made if missing):
+// tapland-YYYYMMDD-HHMMSS.png for the local time, then -2, -3, ... when that name is taken
+// on disk or was handed out before. Empty, logged, when the folder cannot be made.
+std::filesystem::path nextScreenshotPath(const std::filesystem::path& folder, std::time_t when);
 
 // Screen size for game code (the render system's).
 class Screen {

@@ -475,3 +475,30 @@ TEST(RenderSystemTest, HugeAndNonFiniteGeometryIsCutToTheView) {
     rs.drawQueue(q, nullptr);
     EXPECT_EQ(rs.stats().culled, culled + 1);
 }
+
+// Screenshots go into the folder given (made when missing), and presses within one
+// second get names of their own rather than overwriting each other.
+TEST(RenderSystemTest, ScreenshotNamesAreUniqueInTheirFolder) {
+    auto folder = std::filesystem::temp_directory_path() /
+                  ("tapland-shots-" + std::to_string(::getpid())) / "screenshots";
+    std::filesystem::remove_all(folder.parent_path());
+    std::time_t when = 1766577600;  // one fixed second
+    auto first = nextScreenshotPath(folder, when);
+    ASSERT_FALSE(first.empty());
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+    EXPECT_EQ(first.parent_path(), folder);
+    EXPECT_EQ(first.extension(), ".png");
+    EXPECT_EQ(first.filename().string().rfind("tapland-", 0), 0u);
+    auto second = nextScreenshotPath(folder, when);  // handed out, not yet written
+    EXPECT_NE(first, second);
+    // A file already there from an earlier run is not overwritten either.
+    auto later = when + 7;
+    auto existing = nextScreenshotPath(folder, later);
+    std::ofstream(existing) << "x";
+    std::filesystem::path third;
+    for (int i = 0; i < 3; ++i)
+        third = nextScreenshotPath(folder, later);
+    EXPECT_NE(third, existing);
+    EXPECT_TRUE(std::filesystem::exists(existing));
+    std::filesystem::remove_all(folder.parent_path());
+}
