@@ -4,7 +4,7 @@
 // with a real clock, presenting with vsync or, without it, capped at 60 frames a second.
 // While the window is hidden or minimised no frame runs and the clock is paused, so the
 // game's time stands still. --headless runs on the fixed clock with no window; with
-// --screenshot it draws into an offscreen software surface.
+// --screenshot or --offscreen it draws into an offscreen software surface.
 #include <SDL.h>
 
 #include <CLI/CLI.hpp>
@@ -89,6 +89,7 @@ int main(int argc, char** argv) {
     bool version = false;
     bool fullscreen = false;
     bool mute = false;
+    bool offscreenDraw = false;
     std::string playInput, recordInput, windowSize, screenshot, lang, dataDir, contentDir;
     long screenshotFrame = -1;
     cli.add_option("--scene", scene, "Start in this scene instead of the first one");
@@ -110,6 +111,8 @@ int main(int argc, char** argv) {
     cli.add_option("--data-dir", dataDir, "Folder for settings and the analytics file");
     cli.add_option("--content-dir", contentDir, "Content folder (default: the source tree's)");
     cli.add_flag("--mute", mute, "No sound");
+    cli.add_flag("--offscreen", offscreenDraw,
+                 "With --headless: draw every frame into an offscreen software surface");
     cli.add_flag("--stats", stats, "Print frame-time statistics as JSON on exit");
     cli.add_flag("--version", version, "Print the version and exit");
     CLI11_PARSE(cli, argc, argv);
@@ -153,7 +156,7 @@ int main(int argc, char** argv) {
                          error.c_str());
             return kExitNoDisplay;
         }
-    } else if (!screenshot.empty()) {
+    } else if (!screenshot.empty() || offscreenDraw) {
         offscreen = std::make_unique<engine::SurfaceTarget>(winW, winH);
         if (!offscreen->ok()) return 1;
     }
@@ -277,7 +280,19 @@ int main(int argc, char** argv) {
         if (!screenshot.empty() && f + 1 == screenshotFrame)
             render.requestScreenshot(screenshot, [&](bool ok) { screenshotOk = ok; });
         world.runFrame();
-        if (stats) frameStats.add(world.lastFrameTimings());
+        if (stats) {
+            frameStats.add(world.lastFrameTimings());
+            if (render.target()) {
+                const engine::RenderStats& rs = render.stats();
+                frameStats.addValue("draw_list", rs.drawListSeconds, true);
+                frameStats.addValue("present", rs.presentSeconds, true);
+                frameStats.addValue("raster", rs.rasterSeconds, true);
+                frameStats.addValue("draw_calls", static_cast<double>(rs.drawCalls));
+                frameStats.addValue("items", static_cast<double>(rs.items));
+                frameStats.addValue("textures", static_cast<double>(rs.textures));
+                frameStats.addValue("texture_bytes", static_cast<double>(rs.textureBytes));
+            }
+        }
         if (frames < 0 && headless) break;  // headless without a frame count: one frame
         if (world.quitRequested()) break;
         if (display) {

@@ -348,6 +348,8 @@ void RenderSystem::renderPhase() {
         screenshots_.clear();
         return;
     }
+    const double frameStart = now();
+    const double rasterBefore = textures_ ? textures_->stats().rasterSeconds : 0;
     SDL_Renderer* r = target_->sdlRenderer();
     SDL_RenderSetViewport(r, nullptr);
     SDL_RenderSetClipRect(r, nullptr);
@@ -406,15 +408,24 @@ void RenderSystem::renderPhase() {
 
     stats_.submitSeconds = submit;
     stats_.drawSeconds = draw;
+    const double raster = (textures_ ? textures_->stats().rasterSeconds : 0) - rasterBefore;
+    stats_.rasterSeconds = raster;
+    stats_.drawListSeconds = std::max(0.0, now() - frameStart - raster);
 
     for (auto& [path, done] : screenshots_) {
         bool ok = target_->saveScreenshot(path);
         if (done) done(ok);
     }
     screenshots_.clear();
+    const double p0 = now();
     target_->present();
+    stats_.presentSeconds = now() - p0;
     if (textures_) textures_->endFrame();
     if (text_) text_->endFrame();
+    stats_.textures =
+        (textures_ ? textures_->stats().textures : 0) + (text_ ? text_->textureCount() : 0);
+    stats_.textureBytes =
+        (textures_ ? textures_->stats().bytes : 0) + (text_ ? text_->textureBytes() : 0);
 }
 
 void RenderSystem::drawQueue(const RenderQueue& queue, const Camera* camera) {

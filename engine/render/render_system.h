@@ -76,6 +76,14 @@ struct RenderStats {
     std::size_t culled = 0;     // items outside their camera's view last frame
     double submitSeconds = 0;   // last frame: collecting and sorting
     double drawSeconds = 0;     // last frame: drawing (rasterising included)
+    // Last frame: the CPU time of building and submitting the draw lists (collecting,
+    // sorting, geometry and the renderer's calls), without rasterising art and without
+    // the wait for present.
+    double drawListSeconds = 0;
+    double rasterSeconds = 0;   // last frame: sprite art rasterised into textures
+    double presentSeconds = 0;  // last frame: present (with vsync, the wait for the display)
+    std::size_t textures = 0;   // textures alive after the frame (sprites, atlas pages, text)
+    std::size_t textureBytes = 0;
 };
 
 class RenderSystem final : public System {

@@ -320,6 +320,22 @@ const TextImage& TextRasteriser::get(const std::string& text, const TextStyle& s
     return e.image;
 }
 
+std::size_t TextRasteriser::textureCount() const {
+    std::size_t n = 0;
+    for (const auto& [_, e] : entries_)
+        n += (e.image.fill.sdl ? 1 : 0) + (e.image.outline.sdl ? 1 : 0);
+    return n;
+}
+
+std::size_t TextRasteriser::textureBytes() const {
+    std::size_t n = 0;
+    for (const auto& [_, e] : entries_)
+        for (const Texture* t : {&e.image.fill, &e.image.outline})
+            if (t->sdl)
+                n += static_cast<std::size_t>(t->width) * static_cast<std::size_t>(t->height) * 4;
+    return n;
+}
+
 void TextRasteriser::endFrame(int maxIdleFrames) {
     ++frame_;
     if (frame_ % 60 != 0) return;
