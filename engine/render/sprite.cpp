@@ -18,6 +18,7 @@
 #include "engine/core/log.h"
 #include "engine/data/content.h"
 #include "engine/render/media.h"
+#include "engine/render/texture_cache.h"
 
 namespace engine {
 
@@ -141,6 +142,8 @@ bool svgIntrinsicSize(const std::string& svg, int& width, int& height, std::stri
 Sprite::Sprite() : id_(gNextId++) {}
 
 Sprite::~Sprite() {
+    // Nothing can draw this sprite again: its textures go at the caches' next frame end.
+    TextureCache::spriteGone(id_);
     if (pixels_) SDL_FreeSurface(pixels_);
 }
 
@@ -288,6 +291,30 @@ std::shared_ptr<Sprite> Sprite::fromPixels(std::string name, int width, int heig
     s->width_ = width;
     s->height_ = height;
     return s;
+}
+
+bool Sprite::updatePixels(int width, int height, const std::vector<std::uint8_t>& rgba) {
+    if (format_ != Format::Pixels || width <= 0 || height <= 0 ||
+        rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
+        logError("Sprite '{}': cannot take {}x{} pixels from {} bytes", name_, width, height,
+                 rgba.size());
+        return false;
+    }
+    if (!pixels_ || pixels_->w != width || pixels_->h != height) {
+        SDL_Surface* surf =
+            SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+        if (!surf) return false;
+        if (pixels_) SDL_FreeSurface(pixels_);
+        pixels_ = surf;
+        width_ = width;
+        height_ = height;
+    }
+    for (int y = 0; y < height; ++y)
+        std::memcpy(static_cast<std::uint8_t*>(pixels_->pixels) + y * pixels_->pitch,
+                    rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 4,
+                    static_cast<std::size_t>(width) * 4);
+    ++pixelVersion_;
+    return true;
 }
 
 const std::shared_ptr<Sprite>& Sprite::white() {

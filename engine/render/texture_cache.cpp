@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <mutex>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/render/sprite.h"
@@ -35,10 +37,78 @@ void bucketSize(const Sprite& s, int bucket, int& w, int& h) {
 }
 }  // namespace
 
-TextureCache::TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+// Ids of sprites destroyed since each live cache last looked: a sprite may die on any
+// thread (a worker's last reference), and every cache drops its textures of it.
+struct TextureCache::Gone {
+    std::mutex mutex;
+    std::vector<std::uint64_t> ids;
+};
+
+namespace {
+std::mutex gCachesMutex;
+// Never destroyed: sprites held by statics die at exit, after other statics.
+std::vector<std::weak_ptr<void>>& liveCaches() {
+    static auto* caches = new std::vector<std::weak_ptr<void>>;
+    return *caches;
+}
+}  // namespace
+
+TextureCache::TextureCache(SDL_Renderer* renderer)
+    : renderer_(renderer), gone_(std::make_shared<Gone>()) {
+    std::lock_guard lock(gCachesMutex);
+    std::erase_if(liveCaches(), [](const std::weak_ptr<void>& w) { return w.expired(); });
+    liveCaches().push_back(gone_);
+}
 
 TextureCache::~TextureCache() {
     clear();
+}
+
+void TextureCache::spriteGone(std::uint64_t spriteId) {
+    std::lock_guard lock(gCachesMutex);
+    for (const auto& w : liveCaches())
+        if (auto p = w.lock()) {
+            auto* g = static_cast<Gone*>(p.get());
+            std::lock_guard glock(g->mutex);
+            g->ids.push_back(spriteId);
+        }
+}
+
+void TextureCache::drop(std::unordered_map<std::uint64_t, Entry>::iterator it) {
+    if (it->second.texture.sdl) SDL_DestroyTexture(it->second.texture.sdl);
+    stats_.bytes -= it->second.bytes;
+    entries_.erase(it);
+}
+
+void TextureCache::dropGoneSprites() {
+    std::vector<std::uint64_t> ids;
+    {
+        std::lock_guard lock(gone_->mutex);
+        ids.swap(gone_->ids);
+    }
+    if (ids.empty()) return;
+    std::sort(ids.begin(), ids.end());
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        auto next = std::next(it);
+        if (std::binary_search(ids.begin(), ids.end(), it->second.spriteId)) drop(it);
+        it = next;
+    }
+    for (std::uint64_t id : ids)
+        failed_.erase(id);
+    stats_.textures = entries_.size();
+}
+
+void TextureCache::enforceBudget() {
+    while (stats_.bytes > budget_) {
+        auto oldest = entries_.end();
+        for (auto it = entries_.begin(); it != entries_.end(); ++it)
+            if (it->second.lastUsed < frame_ &&
+                (oldest == entries_.end() || it->second.lastUsed < oldest->second.lastUsed))
+                oldest = it;
+        if (oldest == entries_.end()) break;  // everything left is drawn in this frame
+        drop(oldest);
+    }
+    stats_.textures = entries_.size();
 }
 
 void TextureCache::clear() {
@@ -60,6 +130,37 @@ int TextureCache::bucketFor(const Sprite& s, float drawnWidth, float drawnHeight
 }
 
 Texture TextureCache::get(const Sprite& sprite, float drawnWidth, float drawnHeight) {
+    if (sprite.streaming()) {
+        // One texture, updated in place when the pixels have changed.
+        auto it = entries_.find(key(sprite.id(), 0));
+        if (it != entries_.end()) {
+            Entry& e = it->second;
+            e.lastUsed = frame_;
+            if (e.pixelVersion != sprite.pixelVersion() && e.texture.width == sprite.pixelWidth() &&
+                e.texture.height == sprite.pixelHeight()) {
+                const SDL_Surface* px = sprite.pixels();
+                double t0 = now();
+                SDL_UpdateTexture(e.texture.sdl, nullptr, px->pixels, px->pitch);
+                stats_.rasterSeconds += now() - t0;
+                e.pixelVersion = sprite.pixelVersion();
+            }
+            if (e.pixelVersion == sprite.pixelVersion()) {
+                ++stats_.hits;
+                return e.texture;
+            }
+            drop(it);  // a new size: a new texture
+        }
+        Texture t = makeStreaming(sprite);
+        if (!t.sdl) return {};
+        Entry e{t, frame_,
+                static_cast<std::size_t>(t.width) * static_cast<std::size_t>(t.height) * 4,
+                sprite.id(), sprite.pixelVersion()};
+        stats_.bytes += e.bytes;
+        entries_[key(sprite.id(), 0)] = e;
+        stats_.textures = entries_.size();
+        enforceBudget();
+        return t;
+    }
     int bucket = bucketFor(sprite, drawnWidth, drawnHeight);
     // A texture a little larger than needed draws as well: reuse up to two buckets up.
     int reach = sprite.isVector() ? 2 : 0;
@@ -77,11 +178,32 @@ Texture TextureCache::get(const Sprite& sprite, float drawnWidth, float drawnHei
         failed_[sprite.id()] = true;
         return {};
     }
-    Entry e{t, frame_, static_cast<std::size_t>(t.width) * static_cast<std::size_t>(t.height) * 4};
+    Entry e{t, frame_, static_cast<std::size_t>(t.width) * static_cast<std::size_t>(t.height) * 4,
+            sprite.id(), 0};
     stats_.bytes += e.bytes;
     entries_[key(sprite.id(), bucket)] = e;
     stats_.textures = entries_.size();
+    enforceBudget();
     return t;
+}
+
+Texture TextureCache::makeStreaming(const Sprite& sprite) {
+    const SDL_Surface* px = sprite.pixels();
+    if (!px) return {};
+    double t0 = now();
+    SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                         SDL_TEXTUREACCESS_STREAMING, px->w, px->h);
+    if (!tex) {
+        logError("Sprite '{}': cannot make a {}x{} streaming texture: {}", sprite.name(), px->w,
+                 px->h, SDL_GetError());
+        return {};
+    }
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    SDL_UpdateTexture(tex, nullptr, px->pixels, px->pitch);
+    stats_.rasterSeconds += now() - t0;
+    ++stats_.rasterisations;
+    return {tex, px->w, px->h, {1, 1}};
 }
 
 Texture TextureCache::make(const Sprite& sprite, int bucket) {
@@ -116,16 +238,13 @@ Texture TextureCache::make(const Sprite& sprite, int bucket) {
 }
 
 void TextureCache::endFrame(int maxIdleFrames) {
+    dropGoneSprites();
     ++frame_;
     if (frame_ % 60 != 0) return;
     for (auto it = entries_.begin(); it != entries_.end();) {
-        if (frame_ - it->second.lastUsed > maxIdleFrames) {
-            SDL_DestroyTexture(it->second.texture.sdl);
-            stats_.bytes -= it->second.bytes;
-            it = entries_.erase(it);
-        } else {
-            ++it;
-        }
+        auto next = std::next(it);
+        if (frame_ - it->second.lastUsed > maxIdleFrames) drop(it);
+        it = next;
     }
     stats_.textures = entries_.size();
 }

@@ -5,6 +5,7 @@
 // sizes rather than one per frame. PNGs have one texture. Textures unused for a while
 // are dropped, and so are those of sprites that no longer exist.
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 
 #include "engine/render/render_queue.h"
@@ -36,8 +37,15 @@ class TextureCache {
     // The bucket a drawn size falls in for a sprite (tests).
     static int bucketFor(const Sprite& sprite, float drawnWidth, float drawnHeight);
 
-    // Called once per frame: drops textures unused for maxIdleFrames.
+    // Called once per frame: drops the textures of sprites that no longer exist and
+    // those unused for maxIdleFrames.
     void endFrame(int maxIdleFrames = 600);
+    // At most this many bytes of textures: past it, the least recently drawn textures
+    // not drawn in this frame are dropped (they are made again when next drawn).
+    void setBudget(std::size_t bytes) { budget_ = bytes; }
+    std::size_t budget() const { return budget_; }
+    // Called by a sprite's destructor (any thread): its textures can never be drawn again.
+    static void spriteGone(std::uint64_t spriteId);
     void clear();
     const TextureCacheStats& stats() const { return stats_; }
     void resetStats() { stats_ = {}; }
@@ -48,17 +56,26 @@ class TextureCache {
         Texture texture;
         long lastUsed = 0;
         std::size_t bytes = 0;
+        std::uint64_t spriteId = 0;
+        std::uint64_t pixelVersion = 0;  // streaming sprites: the pixels uploaded
     };
     static std::uint64_t key(std::uint64_t spriteId, int bucket) {
         return (spriteId << 8) ^ static_cast<std::uint64_t>(bucket + 128);
     }
     Texture make(const Sprite& sprite, int bucket);
+    Texture makeStreaming(const Sprite& sprite);
+    void drop(std::unordered_map<std::uint64_t, Entry>::iterator it);
+    void dropGoneSprites();
+    void enforceBudget();
 
     SDL_Renderer* renderer_;
     std::unordered_map<std::uint64_t, Entry> entries_;
     std::unordered_map<std::uint64_t, bool> failed_;
     long frame_ = 0;
+    std::size_t budget_ = std::size_t{256} << 20;
     TextureCacheStats stats_;
+    struct Gone;
+    std::shared_ptr<Gone> gone_;
 };
 
 }  // namespace engine

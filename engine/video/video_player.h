@@ -98,6 +98,7 @@ class VideoPlayer : public Component {
     void finishIfDone();
     void shutdownWorker();
     void updateTargetImage();
+    bool showPicture(const VideoFrame& frame);
     static void decodeLoop(std::shared_ptr<Shared> shared, std::filesystem::path file);
 
     std::string clip_;

@@ -223,6 +223,85 @@ TEST(TextureCacheTest, UnusedTexturesAreDroppedAfterAWhile) {
     EXPECT_EQ(cache.stats().bytes, 10u * 10u * 4u);
 }
 
+// A sprite that no longer exists can never be drawn: its textures go at the frame's
+// end, not after the idle time; and the cache stays within its budget by dropping the
+// least recently drawn textures (never one drawn in this frame).
+TEST(TextureCacheTest, TexturesOfGoneSpritesAreFreedAtOnceAndTheBudgetHolds) {
+    Harness h;
+    HeadlessScreen screen(h, 16, 16);
+    TextureCache& cache = *RenderSystem::of(h.world()).textures();
+    auto kept = Sprite::fromSvgText("kept", R"(<svg width="10" height="10"/>)");
+    auto gone = Sprite::fromSvgText("gone", R"(<svg width="10" height="10"/>)");
+    cache.get(*kept, 10, 10);
+    cache.get(*gone, 10, 10);
+    gone.reset();
+    EXPECT_EQ(cache.stats().textures, 2u);
+    cache.endFrame();
+    EXPECT_EQ(cache.stats().textures, 1u);
+    EXPECT_EQ(cache.stats().bytes, 400u);
+
+    cache.setBudget(1000);  // two 10x10 textures fit, a third does not
+    std::vector<std::shared_ptr<Sprite>> more;
+    for (int i = 0; i < 3; ++i) {
+        more.push_back(
+            Sprite::fromSvgText("m" + std::to_string(i), R"(<svg width="10" height="10"/>)"));
+        cache.get(*more.back(), 10, 10);
+        cache.endFrame();
+    }
+    EXPECT_LE(cache.stats().bytes, 1000u);
+    EXPECT_EQ(cache.stats().textures, 2u);
+    // The oldest (kept, then m0) went; the newest stay and are hits.
+    long hits = cache.stats().hits;
+    cache.get(*more[2], 10, 10);
+    EXPECT_EQ(cache.stats().hits, hits + 1);
+    // Drawn in one frame, all stay even over the budget (nothing is dropped mid-frame).
+    for (auto& m : more)
+        EXPECT_TRUE(cache.get(*m, 10, 10).sdl);
+    EXPECT_EQ(cache.stats().textures, 3u);
+}
+
+// A sprite whose pixels are replaced in place (video pictures) keeps one texture,
+// updated, rather than one per picture.
+TEST(TextureCacheTest, StreamingSpriteKeepsOneTextureUpdatedInPlace) {
+    Harness h;
+    HeadlessScreen screen(h, 4, 4);
+    TextureCache& cache = *RenderSystem::of(h.world()).textures();
+    auto video = Sprite::fromPixels("video", 4, 4, std::vector<std::uint8_t>(64, 0));
+    ASSERT_TRUE(video);
+    SDL_Texture* first = nullptr;
+    for (int picture = 1; picture <= 5; ++picture) {
+        std::vector<std::uint8_t> px(64, static_cast<std::uint8_t>(picture * 40));
+        for (std::size_t i = 3; i < px.size(); i += 4)
+            px[i] = 255;
+        ASSERT_TRUE(video->updatePixels(4, 4, px));
+        Texture t = cache.get(*video, 4, 4);
+        if (!first) first = t.sdl;
+        EXPECT_EQ(t.sdl, first);
+        cache.endFrame();
+    }
+    EXPECT_EQ(cache.stats().textures, 1u);
+    // What is drawn is the latest picture.
+    RenderQueue q;
+    q.reset(RenderQueue::Space::Screen);
+    RenderVertex v[4] = {{{0, 0, 0}, Color::white(), {0, 1}},
+                         {{0, 4, 0}, Color::white(), {0, 0}},
+                         {{4, 4, 0}, Color::white(), {1, 0}},
+                         {{4, 0, 0}, Color::white(), {1, 1}}};
+    q.addQuad(video.get(), {}, v, 0, 0, 0);
+    q.sort();
+    RenderSystem::of(h.world()).drawQueue(q, nullptr);
+    SDL_Surface* p = screen.target().readPixels();
+    ASSERT_TRUE(p);
+    Uint8 r, g, b, a;
+    SDL_GetRGBA(*static_cast<Uint32*>(p->pixels), p->format, &r, &g, &b, &a);
+    SDL_FreeSurface(p);
+    EXPECT_NEAR(r, 200, 2);
+    // Wrong sizes are refused, and an SVG has no pixels to replace.
+    EXPECT_FALSE(video->updatePixels(4, 4, std::vector<std::uint8_t>(10)));
+    auto svg = Sprite::fromSvgText("svg", R"(<svg width="4" height="4"/>)");
+    EXPECT_FALSE(svg->updatePixels(4, 4, std::vector<std::uint8_t>(64)));
+}
+
 TEST(TextureCacheTest, BucketsStepBySquareRootOfTwo) {
     auto s = Sprite::fromSvgText("s", R"(<svg width="100" height="50"/>)");
     EXPECT_EQ(TextureCache::bucketFor(*s, 100, 50), 0);
