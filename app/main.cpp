@@ -7,6 +7,10 @@
 // --screenshot or --offscreen it draws into an offscreen software surface.
 #include <SDL.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <ctime>
@@ -78,6 +82,12 @@ class AppKeys final : public engine::System {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+    // Large buffers (video pictures, rasterised art) are mapped on their own and given
+    // back when freed. glibc otherwise raises this threshold after the first such free and
+    // keeps later ones in a heap that does not shrink: about 10 MB more at the peak.
+    mallopt(M_MMAP_THRESHOLD, 512 * 1024);
+#endif
     CLI::App cli{"Tapland: toys and minigames for small children"};
     std::string scene;
     bool headless = false;
