@@ -511,7 +511,8 @@ void RenderSystem::drawQueue(const RenderQueue& queue, const Camera* camera) {
         const bool huge = lo.x < vmin.x - spanX || hi.x > vmax.x + spanX || lo.y < vmin.y - spanY ||
                           hi.y > vmax.y + spanY;
         SDL_Texture* tex = it.texture.sdl;
-        Vector2 extent = it.texture.extent;
+        Vector2 origin = it.texture.origin, extent = it.texture.extent;
+        int texW = it.texture.textureWidth, texH = it.texture.textureHeight;
         if (it.sprite && textures_) {
             float dw, dh;
             if (it.kind == RenderItem::Kind::Quad) {
@@ -529,7 +530,10 @@ void RenderSystem::drawQueue(const RenderQueue& queue, const Camera* camera) {
             Texture t = textures_->get(*it.sprite, dw, dh);
             if (!t.sdl) continue;  // logged by the cache
             tex = t.sdl;
+            origin = t.origin;
             extent = t.extent;
+            texW = t.textureWidth;
+            texH = t.textureHeight;
         }
         if (tex != s.texture || it.clip != s.clip) {
             flush();
@@ -539,10 +543,11 @@ void RenderSystem::drawQueue(const RenderQueue& queue, const Camera* camera) {
         }
         auto sdlVertex = [&](std::size_t k) -> SDL_Vertex {
             const RenderVertex& v = verts[k];
-            return {{P[k].x, P[k].y}, toSdl(v.color), {v.uv.x * extent.x, v.uv.y * extent.y}};
+            return {{P[k].x, P[k].y},
+                    toSdl(v.color),
+                    {origin.x + v.uv.x * extent.x, origin.y + v.uv.y * extent.y}};
         };
-        int texW = 0, texH = 0;
-        if (tex) SDL_QueryTexture(tex, nullptr, nullptr, &texW, &texH);
+        if (tex && (texW <= 0 || texH <= 0)) SDL_QueryTexture(tex, nullptr, nullptr, &texW, &texH);
         if (huge) {
             // Each triangle cut to the view (one pixel beyond it), then drawn as a fan.
             auto emitClipped = [&](std::size_t a, std::size_t b, std::size_t c) {
@@ -587,24 +592,27 @@ void RenderSystem::overlayQuad(Rect screen, const Sprite* sprite, Color color) {
     SDL_Renderer* r = target_->sdlRenderer();
     const float H = static_cast<float>(target_->height());
     SDL_Texture* tex = nullptr;
-    Vector2 e{1, 1};
+    Vector2 o{0, 0}, e{1, 1};
+    int texW = 0, texH = 0;
     if (sprite && textures_) {
         Texture t = textures_->get(*sprite, screen.width, screen.height);
         if (!t.sdl) return;
         tex = t.sdl;
+        o = t.origin;
         e = t.extent;
+        texW = t.textureWidth;
+        texH = t.textureHeight;
     }
     SDL_Color c = toSdl(color);
     float x0 = screen.x, x1 = screen.x + screen.width;
     float yTop = H - (screen.y + screen.height), yBottom = H - screen.y;
-    const SDL_Vertex q[4] = {{{x0, yBottom}, c, {0, e.y}},
-                             {{x0, yTop}, c, {0, 0}},
-                             {{x1, yTop}, c, {e.x, 0}},
-                             {{x1, yBottom}, c, {e.x, e.y}}};
+    const SDL_Vertex q[4] = {{{x0, yBottom}, c, {o.x, o.y + e.y}},
+                             {{x0, yTop}, c, {o.x, o.y}},
+                             {{x1, yTop}, c, {o.x + e.x, o.y}},
+                             {{x1, yBottom}, c, {o.x + e.x, o.y + e.y}}};
     std::vector<SDL_Vertex> v;
     std::vector<int> ind;
-    int texW = 0, texH = 0;
-    if (tex) SDL_QueryTexture(tex, nullptr, nullptr, &texW, &texH);
+    if (tex && (texW <= 0 || texH <= 0)) SDL_QueryTexture(tex, nullptr, nullptr, &texW, &texH);
     emitQuad(v, ind, q, software_ && tex, texW, texH);
     SDL_RenderSetClipRect(r, nullptr);
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);

@@ -308,7 +308,7 @@ const TextImage& TextRasteriser::get(const std::string& text, const TextStyle& s
         if (t) {
             SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
             SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-            out = {t, s->w, s->h};
+            out = {t, s->w, s->h, {0, 0}, {1, 1}, s->w, s->h};
         }
         SDL_FreeSurface(s);
         return out;

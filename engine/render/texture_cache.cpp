@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <mutex>
 #include <vector>
 
@@ -64,6 +65,13 @@ TextureCache::~TextureCache() {
     clear();
 }
 
+std::size_t TextureCache::ownTextures() const {
+    std::size_t n = 0;
+    for (const auto& [_, e] : entries_)
+        n += e.page < 0 ? 1 : 0;
+    return n;
+}
+
 void TextureCache::spriteGone(std::uint64_t spriteId) {
     std::lock_guard lock(gCachesMutex);
     for (const auto& w : liveCaches())
@@ -75,9 +83,96 @@ void TextureCache::spriteGone(std::uint64_t spriteId) {
 }
 
 void TextureCache::drop(std::unordered_map<std::uint64_t, Entry>::iterator it) {
-    if (it->second.texture.sdl) SDL_DestroyTexture(it->second.texture.sdl);
+    const int page = it->second.page;
+    if (page >= 0) {
+        Page* p = pages_[static_cast<std::size_t>(page)].get();
+        if (p && --p->live == 0) {
+            SDL_DestroyTexture(p->texture);
+            stats_.bytes -= static_cast<std::size_t>(kAtlasPageSide) * kAtlasPageSide * 4;
+            pages_[static_cast<std::size_t>(page)].reset();
+            --stats_.pages;
+        }
+    } else if (it->second.texture.sdl) {
+        SDL_DestroyTexture(it->second.texture.sdl);
+    }
     stats_.bytes -= it->second.bytes;
     entries_.erase(it);
+}
+
+bool TextureCache::placeOnPage(SDL_Surface* surf, Texture& out, int& pageIndex) {
+    const int w = surf->w + 2, h = surf->h + 2;  // with the repeated border
+    if (w > kAtlasMaxSide + 2 || h > kAtlasMaxSide + 2) return false;
+    // A shelf as tall as the piece or a little taller, on the first page with room;
+    // else a new shelf; else a new page.
+    Page* page = nullptr;
+    Shelf* shelf = nullptr;
+    for (std::size_t i = 0; i < pages_.size() && !shelf; ++i) {
+        Page* p = pages_[i].get();
+        if (!p) continue;
+        for (Shelf& sh : p->shelves)
+            if (sh.height >= h && sh.height <= h + h / 4 + 4 && kAtlasPageSide - sh.used >= w) {
+                page = p;
+                shelf = &sh;
+                pageIndex = static_cast<int>(i);
+                break;
+            }
+        if (shelf) break;
+        int top = p->shelves.empty() ? 0 : p->shelves.back().y + p->shelves.back().height;
+        if (kAtlasPageSide - top >= h) {
+            p->shelves.push_back({top, h, 0});
+            page = p;
+            shelf = &p->shelves.back();
+            pageIndex = static_cast<int>(i);
+        }
+    }
+    if (!shelf) {
+        SDL_Texture* tex =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                              kAtlasPageSide, kAtlasPageSide);
+        if (!tex) return false;
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+        auto p = std::make_unique<Page>();
+        p->texture = tex;
+        p->shelves.push_back({0, h, 0});
+        std::size_t slot = 0;
+        while (slot < pages_.size() && pages_[slot])
+            ++slot;
+        if (slot == pages_.size()) pages_.emplace_back();
+        pages_[slot] = std::move(p);
+        page = pages_[slot].get();
+        shelf = &page->shelves.back();
+        pageIndex = static_cast<int>(slot);
+        stats_.bytes += static_cast<std::size_t>(kAtlasPageSide) * kAtlasPageSide * 4;
+        ++stats_.pages;
+    }
+    // The piece with its edge pixels repeated one pixel out on every side.
+    SDL_Surface* padded = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!padded) return false;
+    const auto* src = static_cast<const std::uint8_t*>(surf->pixels);
+    auto* dst = static_cast<std::uint8_t*>(padded->pixels);
+    for (int y = 0; y < h; ++y) {
+        const int sy = std::clamp(y - 1, 0, surf->h - 1);
+        const auto* row = reinterpret_cast<const std::uint32_t*>(src + sy * surf->pitch);
+        auto* line = reinterpret_cast<std::uint32_t*>(dst + y * padded->pitch);
+        line[0] = row[0];
+        std::memcpy(line + 1, row, static_cast<std::size_t>(surf->w) * 4);
+        line[w - 1] = row[surf->w - 1];
+    }
+    const SDL_Rect at{shelf->used, shelf->y, w, h};
+    const int rc = SDL_UpdateTexture(page->texture, &at, padded->pixels, padded->pitch);
+    SDL_FreeSurface(padded);
+    if (rc != 0) return false;
+    shelf->used += w;
+    ++page->live;
+    const float side = static_cast<float>(kAtlasPageSide);
+    out.sdl = page->texture;
+    out.width = surf->w;
+    out.height = surf->h;
+    out.origin = {static_cast<float>(at.x + 1) / side, static_cast<float>(at.y + 1) / side};
+    out.extent = {static_cast<float>(surf->w) / side, static_cast<float>(surf->h) / side};
+    out.textureWidth = out.textureHeight = kAtlasPageSide;
+    return true;
 }
 
 void TextureCache::dropGoneSprites() {
@@ -95,7 +190,7 @@ void TextureCache::dropGoneSprites() {
     }
     for (std::uint64_t id : ids)
         failed_.erase(id);
-    stats_.textures = entries_.size();
+    stats_.textures = ownTextures() + stats_.pages;
 }
 
 void TextureCache::enforceBudget() {
@@ -108,13 +203,17 @@ void TextureCache::enforceBudget() {
         if (oldest == entries_.end()) break;  // everything left is drawn in this frame
         drop(oldest);
     }
-    stats_.textures = entries_.size();
+    stats_.textures = ownTextures() + stats_.pages;
 }
 
 void TextureCache::clear() {
     for (auto& [_, e] : entries_)
-        if (e.texture.sdl) SDL_DestroyTexture(e.texture.sdl);
+        if (e.texture.sdl && e.page < 0) SDL_DestroyTexture(e.texture.sdl);
     entries_.clear();
+    for (auto& p : pages_)
+        if (p) SDL_DestroyTexture(p->texture);
+    pages_.clear();
+    stats_.pages = 0;
     failed_.clear();
     stats_.textures = 0;
     stats_.bytes = 0;
@@ -157,7 +256,7 @@ Texture TextureCache::get(const Sprite& sprite, float drawnWidth, float drawnHei
                 sprite.id(), sprite.pixelVersion()};
         stats_.bytes += e.bytes;
         entries_[key(sprite.id(), 0)] = e;
-        stats_.textures = entries_.size();
+        stats_.textures = ownTextures() + stats_.pages;
         enforceBudget();
         return t;
     }
@@ -173,16 +272,19 @@ Texture TextureCache::get(const Sprite& sprite, float drawnWidth, float drawnHei
         }
     }
     if (failed_.count(sprite.id())) return {};
-    Texture t = make(sprite, bucket);
+    int page = -1;
+    Texture t = make(sprite, bucket, page);
     if (!t.sdl) {
         failed_[sprite.id()] = true;
         return {};
     }
-    Entry e{t, frame_, static_cast<std::size_t>(t.width) * static_cast<std::size_t>(t.height) * 4,
-            sprite.id(), 0};
+    // Art on a page is counted with its page.
+    std::size_t bytes =
+        page >= 0 ? 0 : static_cast<std::size_t>(t.width) * static_cast<std::size_t>(t.height) * 4;
+    Entry e{t, frame_, bytes, sprite.id(), 0, page};
     stats_.bytes += e.bytes;
     entries_[key(sprite.id(), bucket)] = e;
-    stats_.textures = entries_.size();
+    stats_.textures = ownTextures() + stats_.pages;
     enforceBudget();
     return t;
 }
@@ -203,30 +305,38 @@ Texture TextureCache::makeStreaming(const Sprite& sprite) {
     SDL_UpdateTexture(tex, nullptr, px->pixels, px->pitch);
     stats_.rasterSeconds += now() - t0;
     ++stats_.rasterisations;
-    return {tex, px->w, px->h, {1, 1}};
+    return {tex, px->w, px->h, {0, 0}, {1, 1}, px->w, px->h};
 }
 
-Texture TextureCache::make(const Sprite& sprite, int bucket) {
+Texture TextureCache::make(const Sprite& sprite, int bucket, int& page) {
     int w = sprite.pixelWidth(), h = sprite.pixelHeight();
     if (sprite.isVector()) bucketSize(sprite, bucket, w, h);
     double t0 = now();
     SDL_Surface* surf = sprite.rasterise(w, h);
     if (!surf) return {};
-    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surf);
+    Vector2 art{1, 1};
+    if (sprite.isVector()) {
+        // SDL_image scales the art uniformly to fit the size asked and rounds the surface
+        // up: the art ends inside the last pixel.
+        double scale = std::min(static_cast<double>(w) / sprite.pixelWidth(),
+                                static_cast<double>(h) / sprite.pixelHeight());
+        art = {static_cast<float>(std::min(1.0, sprite.pixelWidth() * scale / surf->w)),
+               static_cast<float>(std::min(1.0, sprite.pixelHeight() * scale / surf->h))};
+    }
     Texture out;
+    if (placeOnPage(surf, out, page)) {
+        out.extent *= art;
+        SDL_FreeSurface(surf);
+        stats_.rasterSeconds += now() - t0;
+        ++stats_.rasterisations;
+        return out;
+    }
+    page = -1;
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surf);
     if (tex) {
         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-        out = {tex, surf->w, surf->h, {1, 1}};
-        if (sprite.isVector()) {
-            // SDL_image scales the art uniformly to fit the size asked and rounds the
-            // surface up: the art ends inside the last pixel.
-            double scale = std::min(static_cast<double>(w) / sprite.pixelWidth(),
-                                    static_cast<double>(h) / sprite.pixelHeight());
-            out.extent = {
-                static_cast<float>(std::min(1.0, sprite.pixelWidth() * scale / surf->w)),
-                static_cast<float>(std::min(1.0, sprite.pixelHeight() * scale / surf->h))};
-        }
+        out = {tex, surf->w, surf->h, {0, 0}, art, surf->w, surf->h};
     } else {
         logError("Sprite '{}': cannot make a {}x{} texture: {}", sprite.name(), surf->w, surf->h,
                  SDL_GetError());
@@ -246,7 +356,7 @@ void TextureCache::endFrame(int maxIdleFrames) {
         if (frame_ - it->second.lastUsed > maxIdleFrames) drop(it);
         it = next;
     }
-    stats_.textures = entries_.size();
+    stats_.textures = ownTextures() + stats_.pages;
 }
 
 }  // namespace engine

@@ -210,17 +210,18 @@ TEST(TextureCacheTest, UnusedTexturesAreDroppedAfterAWhile) {
     Harness h;
     HeadlessScreen screen(h, 16, 16);
     TextureCache& cache = *RenderSystem::of(h.world()).textures();
-    auto kept = Sprite::fromSvgText("kept", R"(<svg width="10" height="10"/>)");
-    auto idle = Sprite::fromSvgText("idle", R"(<svg width="10" height="10"/>)");
-    cache.get(*kept, 10, 10);
-    cache.get(*idle, 10, 10);
+    // Too large for an atlas page: textures of their own.
+    auto kept = Sprite::fromSvgText("kept", R"(<svg width="600" height="600"/>)");
+    auto idle = Sprite::fromSvgText("idle", R"(<svg width="600" height="600"/>)");
+    cache.get(*kept, 600, 600);
+    cache.get(*idle, 600, 600);
     EXPECT_EQ(cache.stats().textures, 2u);
     for (int f = 0; f < 700; ++f) {
-        cache.get(*kept, 10, 10);
+        cache.get(*kept, 600, 600);
         cache.endFrame(600);
     }
     EXPECT_EQ(cache.stats().textures, 1u);
-    EXPECT_EQ(cache.stats().bytes, 10u * 10u * 4u);
+    EXPECT_EQ(cache.stats().bytes, 600u * 600u * 4u);
 }
 
 // A sprite that no longer exists can never be drawn: its textures go at the frame's
@@ -230,34 +231,91 @@ TEST(TextureCacheTest, TexturesOfGoneSpritesAreFreedAtOnceAndTheBudgetHolds) {
     Harness h;
     HeadlessScreen screen(h, 16, 16);
     TextureCache& cache = *RenderSystem::of(h.world()).textures();
-    auto kept = Sprite::fromSvgText("kept", R"(<svg width="10" height="10"/>)");
-    auto gone = Sprite::fromSvgText("gone", R"(<svg width="10" height="10"/>)");
-    cache.get(*kept, 10, 10);
-    cache.get(*gone, 10, 10);
+    const char* big = R"(<svg width="600" height="600"/>)";
+    const std::size_t bytes = 600u * 600u * 4u;
+    auto kept = Sprite::fromSvgText("kept", big);
+    auto gone = Sprite::fromSvgText("gone", big);
+    cache.get(*kept, 600, 600);
+    cache.get(*gone, 600, 600);
     gone.reset();
     EXPECT_EQ(cache.stats().textures, 2u);
     cache.endFrame();
     EXPECT_EQ(cache.stats().textures, 1u);
-    EXPECT_EQ(cache.stats().bytes, 400u);
+    EXPECT_EQ(cache.stats().bytes, bytes);
 
-    cache.setBudget(1000);  // two 10x10 textures fit, a third does not
+    cache.setBudget(2 * bytes + bytes / 2);  // two fit, a third does not
     std::vector<std::shared_ptr<Sprite>> more;
     for (int i = 0; i < 3; ++i) {
-        more.push_back(
-            Sprite::fromSvgText("m" + std::to_string(i), R"(<svg width="10" height="10"/>)"));
-        cache.get(*more.back(), 10, 10);
+        more.push_back(Sprite::fromSvgText("m" + std::to_string(i), big));
+        cache.get(*more.back(), 600, 600);
         cache.endFrame();
     }
-    EXPECT_LE(cache.stats().bytes, 1000u);
+    EXPECT_LE(cache.stats().bytes, cache.budget());
     EXPECT_EQ(cache.stats().textures, 2u);
     // The oldest (kept, then m0) went; the newest stay and are hits.
     long hits = cache.stats().hits;
-    cache.get(*more[2], 10, 10);
+    cache.get(*more[2], 600, 600);
     EXPECT_EQ(cache.stats().hits, hits + 1);
     // Drawn in one frame, all stay even over the budget (nothing is dropped mid-frame).
     for (auto& m : more)
-        EXPECT_TRUE(cache.get(*m, 10, 10).sdl);
+        EXPECT_TRUE(cache.get(*m, 600, 600).sdl);
     EXPECT_EQ(cache.stats().textures, 3u);
+}
+
+// Small art shares atlas pages: many sprites drawn in sorted order take one draw call,
+// the picture is the same as with textures of their own (the golden images), and the
+// page goes when the last art on it does.
+TEST(TextureCacheTest, SmallArtSharesAnAtlasPageAndDrawsInOneCall) {
+    Harness h;
+    HeadlessScreen screen(h, 320, 180);
+    GameObject* go = GameObject::create("Main Camera");
+    go->setTag("MainCamera");
+    go->transform()->setPosition({0, 0, -10});
+    go->addComponent<Camera>()->orthographicSize = 0.9f;
+    TextureCache& cache = *RenderSystem::of(h.world()).textures();
+    std::vector<std::shared_ptr<Sprite>> art;
+    const char* fills[] = {"#ff0000", "#00ff00", "#0000ff", "#ffff00", "#ff00ff", "#00ffff"};
+    for (int i = 0; i < 6; ++i) {
+        art.push_back(Sprite::fromSvgText(
+            std::string("a") + fills[i],
+            std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40">)") +
+                R"(<rect width="40" height="40" fill=")" + fills[i] + R"("/></svg>)"));
+        for (int k = 0; k < 5; ++k) {
+            GameObject* g = GameObject::create("s");
+            g->transform()->setPosition({-1.4f + 0.5f * i, -0.6f + 0.3f * k, 0});
+            auto* r = g->addComponent<SpriteRenderer>();
+            r->sprite = art.back();
+            r->sortingOrder = (i * 7 + k * 3) % 5;  // interleaved in the sorted order
+        }
+    }
+    h.step(1);
+    auto& rs = RenderSystem::of(h.world());
+    EXPECT_EQ(rs.stats().items, 30u);
+    EXPECT_EQ(rs.stats().drawCalls, 1u);
+    EXPECT_EQ(cache.stats().pages, 1u);
+    EXPECT_EQ(cache.stats().textures, 1u);
+    // Each square shows its own colour edge to edge (no neighbour bleeding in).
+    SDL_Surface* p = screen.capture();
+    auto at = [&](int x, int y) {
+        SDL_Color c;
+        SDL_GetRGBA(*reinterpret_cast<Uint32*>(static_cast<Uint8*>(p->pixels) +
+                                               (p->h - 1 - y) * p->pitch + x * 4),
+                    p->format, &c.r, &c.g, &c.b, &c.a);
+        return c;
+    };
+    SDL_Color red = at(160 - 140 + 19, 90 - 60 + 19), green = at(160 - 90 - 19, 90 - 60);
+    SDL_FreeSurface(p);
+    EXPECT_GT(red.r, 230);
+    EXPECT_LT(red.g + red.b, 20);
+    EXPECT_GT(green.g, 230);
+    EXPECT_LT(green.r + green.b, 20);
+    for (const char* name : {"s"})
+        while (GameObject* g = GameObject::find(name))
+            destroyImmediate(g);
+    art.clear();
+    h.step(1);
+    EXPECT_EQ(cache.stats().pages, 0u);
+    EXPECT_EQ(cache.stats().bytes, 0u);
 }
 
 // A sprite whose pixels are replaced in place (video pictures) keeps one texture,
