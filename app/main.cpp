@@ -275,6 +275,9 @@ int main(int argc, char** argv) {
     bool capped = display && !display->vsync();
     int fastFrames = 0;
     engine::FrameStats frameStats;
+    // The first frames of each new scene, timed apart (a scene's art is rasterised then).
+    int framesSinceLoad = 1 << 20;
+    scenes.onSceneLoaded([&](engine::Scene&) { framesSinceLoad = 0; });
     std::uint64_t last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     for (long f = 0; frames < 0 || f < frames; ++f) {
@@ -292,6 +295,14 @@ int main(int argc, char** argv) {
         world.runFrame();
         if (stats) {
             frameStats.add(world.lastFrameTimings());
+            if (++framesSinceLoad <= 2) {
+                double total = 0;
+                for (double t : world.lastFrameTimings().seconds)
+                    total += t;
+                frameStats.addValue(
+                    framesSinceLoad == 1 ? "first_frame_after_load" : "second_frame_after_load",
+                    total, true);
+            }
             if (render.target()) {
                 const engine::RenderStats& rs = render.stats();
                 frameStats.addValue("draw_list", rs.drawListSeconds, true);

@@ -182,6 +182,20 @@ void clipPolygon(std::vector<SDL_Vertex>& poly, std::vector<SDL_Vertex>& tmp, fl
 // software triangle code overflows (and casts out-of-range floats) on huge triangles,
 // and nothing outside the view is seen anyway.
 constexpr float kHugeMargin = 2.0f;
+// The pixel size a sprite item is drawn at: a quad's sides; for a mesh, its screen box
+// over the part of the sprite its uvs span.
+std::pair<float, float> drawnSize(const RenderItem& it, const RenderVertex* verts, const Vector2* P,
+                                  std::size_t nv, Vector2 lo, Vector2 hi) {
+    if (it.kind == RenderItem::Kind::Quad)
+        return {glm::length(P[2] - P[1]), glm::length(P[1] - P[0])};
+    Vector2 uvLo = verts[0].uv, uvHi = verts[0].uv;
+    for (std::size_t k = 1; k < nv; ++k) {
+        uvLo = glm::min(uvLo, verts[k].uv);
+        uvHi = glm::max(uvHi, verts[k].uv);
+    }
+    return {(hi.x - lo.x) / std::max(1e-3f, uvHi.x - uvLo.x),
+            (hi.y - lo.y) / std::max(1e-3f, uvHi.y - uvLo.y)};
+}
 }  // namespace
 
 struct RenderSystem::Scratch {
@@ -336,6 +350,54 @@ void RenderSystem::buildCameraQueue(const Camera& camera, RenderQueue& queue) {
     queue.sort();
 }
 
+void RenderSystem::afterSceneLoaded(Scene&) {
+    // The scene changes while a curtain covers the screen: its art is rasterised before
+    // the first frame after the change draws (its objects have started by then), side by
+    // side on worker threads, not piece by piece as it is met.
+    prepareNext_ = true;
+}
+
+void RenderSystem::prepareArt() {
+    if (!target_ || !textures_) return;
+    const float H = static_cast<float>(target_->height());
+    std::vector<TextureCache::Request> requests;
+    RenderQueue queue;
+    std::vector<Vector2> pts;
+    std::vector<const Camera*> passes;
+    for (Camera* cam : cameras_)
+        if (cam->isActiveAndEnabled()) passes.push_back(cam);
+    passes.push_back(nullptr);  // the screen pass: overlay canvases
+    for (const Camera* cam : passes) {
+        if (cam) {
+            buildCameraQueue(*cam, queue);
+        } else {
+            queue.reset(RenderQueue::Space::Screen);
+            for (CanvasDrawer* d : canvasDrawers_)
+                d->submitScreen(queue);
+        }
+        // Screen items are pixels from the bottom-left already.
+        const Matrix4 m = cam ? cam->worldToScreenMatrix() : Matrix4(1.0f);
+        for (const RenderItem& it : queue.items()) {
+            if (!it.sprite) continue;
+            const RenderVertex* verts =
+                it.kind == RenderItem::Kind::Quad ? it.quad : &queue.vertices()[it.firstVertex];
+            const std::size_t nv = it.kind == RenderItem::Kind::Quad ? 4 : it.vertexCount;
+            pts.resize(nv);
+            Vector2 lo{0, 0}, hi{0, 0};
+            for (std::size_t k = 0; k < nv; ++k) {
+                const Vector3& p = verts[k].position;
+                pts[k] = {m[0][0] * p.x + m[1][0] * p.y + m[2][0] * p.z + m[3][0],
+                          H - (m[0][1] * p.x + m[1][1] * p.y + m[2][1] * p.z + m[3][1])};
+                lo = k ? glm::min(lo, pts[k]) : pts[k];
+                hi = k ? glm::max(hi, pts[k]) : pts[k];
+            }
+            auto [dw, dh] = drawnSize(it, verts, pts.data(), nv, lo, hi);
+            if (std::isfinite(dw) && std::isfinite(dh)) requests.push_back({it.sprite, dw, dh});
+        }
+    }
+    textures_->prepare(requests);
+}
+
 void RenderSystem::renderPhase() {
     stats_.items = stats_.drawCalls = stats_.culled = 0;
     ++stats_.frames;
@@ -350,6 +412,10 @@ void RenderSystem::renderPhase() {
     }
     const double frameStart = now();
     const double rasterBefore = textures_ ? textures_->stats().rasterSeconds : 0;
+    if (prepareNext_) {
+        prepareNext_ = false;
+        prepareArt();
+    }
     SDL_Renderer* r = target_->sdlRenderer();
     SDL_RenderSetViewport(r, nullptr);
     SDL_RenderSetClipRect(r, nullptr);
@@ -514,19 +580,7 @@ void RenderSystem::drawQueue(const RenderQueue& queue, const Camera* camera) {
         Vector2 origin = it.texture.origin, extent = it.texture.extent;
         int texW = it.texture.textureWidth, texH = it.texture.textureHeight;
         if (it.sprite && textures_) {
-            float dw, dh;
-            if (it.kind == RenderItem::Kind::Quad) {
-                dw = glm::length(P[2] - P[1]);
-                dh = glm::length(P[1] - P[0]);
-            } else {
-                Vector2 uvLo = verts[0].uv, uvHi = verts[0].uv;
-                for (std::size_t k = 1; k < nv; ++k) {
-                    uvLo = glm::min(uvLo, verts[k].uv);
-                    uvHi = glm::max(uvHi, verts[k].uv);
-                }
-                dw = (hi.x - lo.x) / std::max(1e-3f, uvHi.x - uvLo.x);
-                dh = (hi.y - lo.y) / std::max(1e-3f, uvHi.y - uvLo.y);
-            }
+            auto [dw, dh] = drawnSize(it, verts, P, nv, lo, hi);
             Texture t = textures_->get(*it.sprite, dw, dh);
             if (!t.sdl) continue;  // logged by the cache
             tex = t.sdl;

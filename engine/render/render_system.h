@@ -103,6 +103,10 @@ class RenderSystem final : public System {
     void setScreenSize(int width, int height);
 
     void renderPhase() override;
+    void afterSceneLoaded(Scene& scene) override;
+    // Rasterises the art every active camera and the screen pass would draw now (at the
+    // sizes drawn) that is not cached yet; done in the first render phase after a load.
+    void prepareArt();
 
     // Saves the next frame's picture (taken before it is presented).
     void requestScreenshot(std::string path, std::function<void(bool ok)> done = {});
@@ -147,6 +151,7 @@ class RenderSystem final : public System {
     RenderQueue overlayQueue_;
     std::vector<std::pair<std::string, std::function<void(bool)>>> screenshots_;
     bool inOverlay_ = false;
+    bool prepareNext_ = false;
     bool software_ = false;  // the target draws with SDL's software renderer
     RenderStats stats_;
     std::string lastGeometryError_;

@@ -3,10 +3,12 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstring>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -278,14 +280,7 @@ Texture TextureCache::get(const Sprite& sprite, float drawnWidth, float drawnHei
         failed_[sprite.id()] = true;
         return {};
     }
-    // Art on a page is counted with its page.
-    std::size_t bytes =
-        page >= 0 ? 0 : static_cast<std::size_t>(t.width) * static_cast<std::size_t>(t.height) * 4;
-    Entry e{t, frame_, bytes, sprite.id(), 0, page};
-    stats_.bytes += e.bytes;
-    entries_[key(sprite.id(), bucket)] = e;
-    stats_.textures = ownTextures() + stats_.pages;
-    enforceBudget();
+    add(sprite, bucket, t, page);
     return t;
 }
 
@@ -308,12 +303,25 @@ Texture TextureCache::makeStreaming(const Sprite& sprite) {
     return {tex, px->w, px->h, {0, 0}, {1, 1}, px->w, px->h};
 }
 
-Texture TextureCache::make(const Sprite& sprite, int bucket, int& page) {
-    int w = sprite.pixelWidth(), h = sprite.pixelHeight();
+void TextureCache::rasterSize(const Sprite& sprite, int bucket, int& w, int& h) {
+    w = sprite.pixelWidth();
+    h = sprite.pixelHeight();
     if (sprite.isVector()) bucketSize(sprite, bucket, w, h);
+}
+
+Texture TextureCache::make(const Sprite& sprite, int bucket, int& page) {
+    int w, h;
+    rasterSize(sprite, bucket, w, h);
     double t0 = now();
     SDL_Surface* surf = sprite.rasterise(w, h);
     if (!surf) return {};
+    Texture out = upload(sprite, surf, w, h, page);
+    stats_.rasterSeconds += now() - t0;
+    ++stats_.rasterisations;
+    return out;
+}
+
+Texture TextureCache::upload(const Sprite& sprite, SDL_Surface* surf, int w, int h, int& page) {
     Vector2 art{1, 1};
     if (sprite.isVector()) {
         // SDL_image scales the art uniformly to fit the size asked and rounds the surface
@@ -327,8 +335,6 @@ Texture TextureCache::make(const Sprite& sprite, int bucket, int& page) {
     if (placeOnPage(surf, out, page)) {
         out.extent *= art;
         SDL_FreeSurface(surf);
-        stats_.rasterSeconds += now() - t0;
-        ++stats_.rasterisations;
         return out;
     }
     page = -1;
@@ -342,9 +348,82 @@ Texture TextureCache::make(const Sprite& sprite, int bucket, int& page) {
                  SDL_GetError());
     }
     SDL_FreeSurface(surf);
-    stats_.rasterSeconds += now() - t0;
-    ++stats_.rasterisations;
     return out;
+}
+
+bool TextureCache::cached(const Sprite& sprite, int bucket) {
+    int reach = sprite.isVector() ? 2 : 0;
+    for (int b = bucket; b <= bucket + reach; ++b)
+        if (entries_.count(key(sprite.id(), b))) return true;
+    return false;
+}
+
+void TextureCache::add(const Sprite& sprite, int bucket, const Texture& t, int page) {
+    // Art on a page is counted with its page.
+    std::size_t bytes =
+        page >= 0 ? 0 : static_cast<std::size_t>(t.width) * static_cast<std::size_t>(t.height) * 4;
+    Entry e{t, frame_, bytes, sprite.id(), 0, page};
+    stats_.bytes += e.bytes;
+    entries_[key(sprite.id(), bucket)] = e;
+    stats_.textures = ownTextures() + stats_.pages;
+    enforceBudget();
+}
+
+void TextureCache::prepare(const std::vector<Request>& requests) {
+    struct Job {
+        const Sprite* sprite;
+        int bucket, w, h;
+        SDL_Surface* surface = nullptr;
+    };
+    std::vector<Job> jobs;
+    for (const Request& r : requests) {
+        if (!r.sprite || r.sprite->streaming() || failed_.count(r.sprite->id())) continue;
+        int bucket = bucketFor(*r.sprite, r.drawnWidth, r.drawnHeight);
+        if (cached(*r.sprite, bucket)) continue;
+        bool dup = false;
+        for (const Job& j : jobs)
+            dup = dup || (j.sprite == r.sprite && j.bucket == bucket);
+        if (dup) continue;
+        Job j{r.sprite, bucket, 0, 0};
+        rasterSize(*r.sprite, bucket, j.w, j.h);
+        jobs.push_back(j);
+    }
+    if (jobs.empty()) return;
+    const double t0 = now();
+    // The rasteriser keeps no shared state, so pieces are rasterised side by side; SDL's
+    // renderer is used from this thread only.
+    const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i = next++; i < jobs.size(); i = next++)
+            jobs[i].surface = jobs[i].sprite->rasterise(jobs[i].w, jobs[i].h);
+    };
+    std::vector<std::thread> threads;
+    for (unsigned t = 1; t < std::min<std::size_t>(workers, jobs.size()); ++t)
+        threads.emplace_back(work);
+    work();
+    for (std::thread& t : threads)
+        t.join();
+    // Largest first, so that the atlas shelves pack well.
+    std::stable_sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) {
+        return (a.surface ? a.surface->h : 0) > (b.surface ? b.surface->h : 0);
+    });
+    for (Job& j : jobs) {
+        if (!j.surface) {
+            failed_[j.sprite->id()] = true;
+            continue;
+        }
+        int page = -1;
+        Texture t = upload(*j.sprite, j.surface, j.w, j.h, page);
+        if (!t.sdl) {
+            failed_[j.sprite->id()] = true;
+            continue;
+        }
+        add(*j.sprite, j.bucket, t, page);
+        ++stats_.rasterisations;
+        ++stats_.prepared;
+    }
+    stats_.rasterSeconds += now() - t0;
 }
 
 void TextureCache::endFrame(int maxIdleFrames) {

@@ -26,6 +26,7 @@ class Sprite;
 
 struct TextureCacheStats {
     long rasterisations = 0;
+    long prepared = 0;         // of them, rasterised ahead by prepare()
     std::size_t pages = 0;     // atlas pages alive (counted in textures and bytes)
     double rasterSeconds = 0;  // SVG rasterising and PNG decoding to textures, summed
     long hits = 0;
@@ -43,6 +44,14 @@ class TextureCache {
     // The texture for a sprite drawn at about this many pixels across its width and
     // height. Null texture on failure (logged once per sprite).
     Texture get(const Sprite& sprite, float drawnWidth, float drawnHeight);
+    // Rasterises, ahead of drawing, whatever of these sprites at these drawn sizes is not
+    // cached yet: the rasterising runs on worker threads, the upload here. A scene's art
+    // is prepared so while a curtain covers the change, not on its first drawn frame.
+    struct Request {
+        const Sprite* sprite = nullptr;
+        float drawnWidth = 0, drawnHeight = 0;
+    };
+    void prepare(const std::vector<Request>& requests);
     // The bucket a drawn size falls in for a sprite (tests).
     static int bucketFor(const Sprite& sprite, float drawnWidth, float drawnHeight);
 
@@ -86,6 +95,12 @@ class TextureCache {
         return (spriteId << 8) ^ static_cast<std::uint64_t>(bucket + 128);
     }
     Texture make(const Sprite& sprite, int bucket, int& page);
+    // The pixel size to rasterise a sprite at for a bucket.
+    static void rasterSize(const Sprite& sprite, int bucket, int& w, int& h);
+    // Uploads a surface rasterised at w x h for the sprite (and frees it).
+    Texture upload(const Sprite& sprite, SDL_Surface* surf, int w, int h, int& page);
+    bool cached(const Sprite& sprite, int bucket);
+    void add(const Sprite& sprite, int bucket, const Texture& t, int page);
     Texture makeStreaming(const Sprite& sprite);
     void drop(std::unordered_map<std::uint64_t, Entry>::iterator it);
     void dropGoneSprites();
