@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -340,6 +341,48 @@ SDL_Surface* Sprite::rasterise(int width, int height) const {
         logError("Sprite '{}': cannot rasterise the SVG: {}", name_, IMG_GetError());
         return nullptr;
     }
+    if (raw->format->format == SDL_PIXELFORMAT_RGBA32) return raw;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
+    return rgba;
+}
+
+SDL_Surface* Sprite::rasteriseRows(int width, int height, int y0, int rows) const {
+    if (format_ != Format::Svg || width <= 0 || height <= 0 || rows <= 0) return nullptr;
+    pugi::xml_document doc;
+    if (!doc.load_buffer(svg_.data(), svg_.size())) return nullptr;
+    pugi::xml_node root = doc.child("svg");
+    double w = 0, h = 0;
+    if (!parseLength(root.attribute("width").value(), w) ||
+        !parseLength(root.attribute("height").value(), h) || root.attribute("preserveAspectRatio"))
+        return nullptr;
+    double vx = 0, vy = 0, vw = w, vh = h;
+    if (auto vb = root.attribute("viewBox")) {
+        if (std::sscanf(vb.value(), "%lf%*[ ,]%lf%*[ ,]%lf%*[ ,]%lf", &vx, &vy, &vw, &vh) != 4 ||
+            vw <= 0 || vh <= 0)
+            return nullptr;
+    }
+    // Only a viewBox of the same shape maps to the picture without bands of its own.
+    if (std::abs(vw / vh - w / h) > 1e-9 * (w / h)) return nullptr;
+    // The scale SDL_image rasterises the whole at; the band keeps it and the width, and
+    // sees only its rows of the view.
+    const double scale = std::min(width / w, height / h);
+    const double units = vh / h;  // view units per pixel of the art's own size
+    root.attribute("height").set_value(fmt::format("{:.9g}", rows / scale).c_str());
+    if (!root.attribute("viewBox")) root.append_attribute("viewBox");
+    root.attribute("viewBox").set_value(fmt::format("{:.9g} {:.9g} {:.9g} {:.9g}", vx,
+                                                    vy + y0 / scale * units, vw,
+                                                    rows / scale * units)
+                                            .c_str());
+    std::ostringstream out;
+    doc.save(out, "", pugi::format_raw);
+    const std::string band = out.str();
+    media::ensureInit();
+    SDL_RWops* rw = SDL_RWFromConstMem(band.data(), static_cast<int>(band.size()));
+    if (!rw) return nullptr;
+    SDL_Surface* raw = IMG_LoadSizedSVG_RW(rw, width, rows);
+    SDL_RWclose(rw);
+    if (!raw) return nullptr;
     if (raw->format->format == SDL_PIXELFORMAT_RGBA32) return raw;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(raw);

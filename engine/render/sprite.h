@@ -69,6 +69,11 @@ class Sprite {
     // returned at their own size whatever is asked). Null on failure. The caller frees it.
     SDL_Surface* rasterise(int width, int height) const;
 
+    // Rows y0 .. y0 + rows of what rasterise(width, height) gives, for rasterising one
+    // large SVG in bands side by side. Null (nothing logged) for art that cannot be cut
+    // so (not an SVG, or a viewBox of another shape than its size); then rasterise whole.
+    SDL_Surface* rasteriseRows(int width, int height, int y0, int rows) const;
+
   private:
     Sprite();
     std::string name_;

@@ -18,8 +18,9 @@ namespace engine {
 
 namespace {
 constexpr int kMaxTextureSide = 4096;
-constexpr int kMinBucket = -24;  // 1/4096 of the art's size
-constexpr int kMaxBucket = 12;   // 64 times the art's size
+constexpr int kMinBucket = -24;              // 1/4096 of the art's size
+constexpr int kMaxBucket = 12;               // 64 times the art's size
+constexpr long kBandFromPixels = 512 * 512;  // art this large is rasterised in bands
 
 double now() {
     using namespace std::chrono;
@@ -53,6 +54,18 @@ std::mutex gCachesMutex;
 std::vector<std::weak_ptr<void>>& liveCaches() {
     static auto* caches = new std::vector<std::weak_ptr<void>>;
     return *caches;
+}
+}  // namespace
+
+namespace {
+// The surface size SDL_image gives an SVG rasterised at w x h: scaled uniformly to fit,
+// rounded up. False for art whose own size is not plain width and height.
+bool fullSvgSize(const Sprite& s, int w, int h, int& fw, int& fh) {
+    const float scale = std::min(static_cast<float>(w) / static_cast<float>(s.pixelWidth()),
+                                 static_cast<float>(h) / static_cast<float>(s.pixelHeight()));
+    fw = static_cast<int>(std::ceil(static_cast<float>(s.pixelWidth()) * scale));
+    fh = static_cast<int>(std::ceil(static_cast<float>(s.pixelHeight()) * scale));
+    return fw > 0 && fh > 0 && fw <= kMaxTextureSide && fh <= kMaxTextureSide;
 }
 }  // namespace
 
@@ -391,19 +404,74 @@ void TextureCache::prepare(const std::vector<Request>& requests) {
     if (jobs.empty()) return;
     const double t0 = now();
     // The rasteriser keeps no shared state, so pieces are rasterised side by side; SDL's
-    // renderer is used from this thread only.
+    // renderer is used from this thread only. Large art (a background) is cut into bands
+    // of rows, so that one piece does not keep the others waiting.
     const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    struct Task {
+        std::size_t job;
+        int y0 = 0, rows = 0;  // rows 0: the whole piece
+    };
+    std::vector<Task> tasks;
+    std::vector<char> banded(jobs.size(), 0);
+    std::vector<std::atomic<bool>> bandFailed(jobs.size());
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        Job& j = jobs[i];
+        int fw = 0, fh = 0;
+        if (j.sprite->isVector() && static_cast<long>(j.w) * j.h >= kBandFromPixels &&
+            fullSvgSize(*j.sprite, j.w, j.h, fw, fh)) {
+            j.surface = SDL_CreateRGBSurfaceWithFormat(0, fw, fh, 32, SDL_PIXELFORMAT_RGBA32);
+            if (j.surface) {
+                banded[i] = 1;
+                const int bands = std::clamp(fh / 96, 1, static_cast<int>(workers) * 2);
+                for (int b = 0; b < bands; ++b) {
+                    int y0 = fh * b / bands, y1 = fh * (b + 1) / bands;
+                    tasks.push_back({i, y0, y1 - y0});
+                }
+                continue;
+            }
+        }
+        tasks.push_back({i, 0, 0});
+    }
+    // Whole pieces after bands: bands of the largest art start first.
+    std::stable_sort(tasks.begin(), tasks.end(),
+                     [](const Task& a, const Task& b) { return a.rows > b.rows; });
     std::atomic<std::size_t> next{0};
     auto work = [&] {
-        for (std::size_t i = next++; i < jobs.size(); i = next++)
-            jobs[i].surface = jobs[i].sprite->rasterise(jobs[i].w, jobs[i].h);
+        for (std::size_t i = next++; i < tasks.size(); i = next++) {
+            const Task& t = tasks[i];
+            Job& j = jobs[t.job];
+            if (t.rows == 0) {
+                j.surface = j.sprite->rasterise(j.w, j.h);
+                continue;
+            }
+            SDL_Surface* band = j.sprite->rasteriseRows(j.w, j.h, t.y0, t.rows);
+            if (!band) {
+                bandFailed[t.job] = true;
+                continue;
+            }
+            // Each band writes rows of its own.
+            const int rows = std::min(t.rows, band->h);
+            const std::size_t bytes = static_cast<std::size_t>(std::min(band->w, j.surface->w)) * 4;
+            for (int y = 0; y < rows; ++y)
+                std::memcpy(static_cast<std::uint8_t*>(j.surface->pixels) +
+                                static_cast<std::size_t>(t.y0 + y) * j.surface->pitch,
+                            static_cast<const std::uint8_t*>(band->pixels) +
+                                static_cast<std::size_t>(y) * band->pitch,
+                            bytes);
+            SDL_FreeSurface(band);
+        }
     };
     std::vector<std::thread> threads;
-    for (unsigned t = 1; t < std::min<std::size_t>(workers, jobs.size()); ++t)
+    for (unsigned t = 1; t < std::min<std::size_t>(workers, tasks.size()); ++t)
         threads.emplace_back(work);
     work();
     for (std::thread& t : threads)
         t.join();
+    for (std::size_t i = 0; i < jobs.size(); ++i)
+        if (banded[i] && bandFailed[i]) {
+            SDL_FreeSurface(jobs[i].surface);
+            jobs[i].surface = jobs[i].sprite->rasterise(jobs[i].w, jobs[i].h);
+        }
     // Largest first, so that the atlas shelves pack well.
     std::stable_sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) {
         return (a.surface ? a.surface->h : 0) > (b.surface ? b.surface->h : 0);

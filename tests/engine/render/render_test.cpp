@@ -639,3 +639,51 @@ TEST(RenderSystemTest, ScreenshotNamesAreUniqueInTheirFolder) {
     EXPECT_TRUE(std::filesystem::exists(existing));
     std::filesystem::remove_all(folder.parent_path());
 }
+
+// Large art is rasterised in bands of rows side by side: put together, the bands are
+// the picture rasterised whole (shapes and gradients crossing the cuts included).
+TEST(SpriteBands, BandsPutTogetherAreThePictureRasterisedWhole) {
+    auto art = Sprite::fromSvgText(
+        "bands",
+        R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="960" height="540" viewBox="0 0 1920 1080">
+  <defs><linearGradient id="g" gradientUnits="userSpaceOnUse" x1="0" y1="0" x2="0" y2="1080">
+    <stop offset="0" stop-color="#b8e2ff"/><stop offset="1" stop-color="#ff7466"/></linearGradient></defs>
+  <rect width="1920" height="1080" fill="url(#g)"/>
+  <circle cx="700" cy="540" r="400" fill="#34495e"/>
+  <path d="M0 900 C400 700 900 1000 1920 760 L1920 1080 L0 1080 Z" fill="#7fffa0" stroke="#2c3e50" stroke-width="9"/>
+</svg>)svg");
+    ASSERT_TRUE(art);
+    for (auto [w, h] : {std::pair{700, 394}, std::pair{1357, 763}}) {
+        SDL_Surface* whole = art->rasterise(w, h);
+        ASSERT_TRUE(whole);
+        const int bands = 5;
+        long differ = 0;
+        int worst = 0;
+        for (int b = 0; b < bands; ++b) {
+            int y0 = whole->h * b / bands, y1 = whole->h * (b + 1) / bands;
+            SDL_Surface* band = art->rasteriseRows(w, h, y0, y1 - y0);
+            ASSERT_TRUE(band) << b;
+            EXPECT_EQ(band->w, whole->w);
+            EXPECT_GE(band->h, y1 - y0);
+            for (int y = 0; y < y1 - y0; ++y)
+                for (int x = 0; x < whole->w; ++x) {
+                    const Uint8* a =
+                        static_cast<const Uint8*>(whole->pixels) + (y0 + y) * whole->pitch + x * 4;
+                    const Uint8* c =
+                        static_cast<const Uint8*>(band->pixels) + y * band->pitch + x * 4;
+                    int d = 0;
+                    for (int k = 0; k < 4; ++k)
+                        d = std::max(d, std::abs(a[k] - c[k]));
+                    worst = std::max(worst, d);
+                    differ += d > 8 ? 1 : 0;
+                }
+            SDL_FreeSurface(band);
+        }
+        EXPECT_LT(differ, whole->w * 2) << w << "x" << h << " worst " << worst;
+        SDL_FreeSurface(whole);
+    }
+    // Art that cannot be cut so is rasterised whole by the caller.
+    auto squeezed =
+        Sprite::fromSvgText("sq", R"(<svg width="100" height="50" viewBox="0 0 10 10"/>)");
+    EXPECT_EQ(squeezed->rasteriseRows(100, 50, 0, 10), nullptr);
+}
