@@ -290,6 +290,8 @@ int main(int argc, char** argv) {
             }
         }
         if (world.quitRequested()) break;
+        // The real output size, every frame (not only when SDL reports a change).
+        if (display) display->syncSize();
         if (!screenshot.empty() && f + 1 == screenshotFrame)
             render.requestScreenshot(screenshot, [&](bool ok) { screenshotOk = ok; });
         world.runFrame();
