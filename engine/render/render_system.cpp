@@ -148,34 +148,27 @@ void emitTriangle(std::vector<SDL_Vertex>& out, std::vector<int>& idx, const SDL
 // texture coordinates along.
 void clipPolygon(std::vector<SDL_Vertex>& poly, std::vector<SDL_Vertex>& tmp, float x0, float y0,
                  float x1, float y1) {
-    auto pass = [&](auto inside, auto cut) {
+    // One pass per edge: keep what lies on the inner side of coordinate `axis` = edge.
+    auto pass = [&](bool yAxis, float edge, bool keepBelow) {
+        auto coord = [yAxis](const SDL_Vertex& v) { return yAxis ? v.position.y : v.position.x; };
+        auto inside = [&](const SDL_Vertex& v) {
+            return keepBelow ? coord(v) <= edge : coord(v) >= edge;
+        };
         tmp.clear();
         for (std::size_t i = 0; i < poly.size(); ++i) {
             const SDL_Vertex& a = poly[i];
             const SDL_Vertex& b = poly[(i + 1) % poly.size()];
             bool ia = inside(a), ib = inside(b);
             if (ia) tmp.push_back(a);
-            if (ia != ib) tmp.push_back(lerpVertex(a, b, cut(a, b)));
+            if (ia != ib)
+                tmp.push_back(lerpVertex(a, b, (edge - coord(a)) / (coord(b) - coord(a))));
         }
         poly.swap(tmp);
     };
-    auto along = [](float a, float b, float edge) { return (edge - a) / (b - a); };
-    pass([&](const SDL_Vertex& v) { return v.position.x >= x0; },
-         [&](const SDL_Vertex& a, const SDL_Vertex& b) {
-             return along(a.position.x, b.position.x, x0);
-         });
-    pass([&](const SDL_Vertex& v) { return v.position.x <= x1; },
-         [&](const SDL_Vertex& a, const SDL_Vertex& b) {
-             return along(a.position.x, b.position.x, x1);
-         });
-    pass([&](const SDL_Vertex& v) { return v.position.y >= y0; },
-         [&](const SDL_Vertex& a, const SDL_Vertex& b) {
-             return along(a.position.y, b.position.y, y0);
-         });
-    pass([&](const SDL_Vertex& v) { return v.position.y <= y1; },
-         [&](const SDL_Vertex& a, const SDL_Vertex& b) {
-             return along(a.position.y, b.position.y, y1);
-         });
+    pass(false, x0, false);
+    pass(false, x1, true);
+    pass(true, y0, false);
+    pass(true, y1, true);
 }
 
 // Geometry reaching this far past the view is cut to the view before drawing: SDL's

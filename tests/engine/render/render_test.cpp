@@ -27,6 +27,16 @@ using engine::testing::HeadlessScreen;
 
 namespace {
 
+// The main camera, looking at the origin from 10 units back.
+Camera* mainCamera(float orthographicSize) {
+    GameObject* go = GameObject::create("Main Camera");
+    go->setTag("MainCamera");
+    go->transform()->setPosition({0, 0, -10});
+    auto* cam = go->addComponent<Camera>();
+    cam->orthographicSize = orthographicSize;
+    return cam;
+}
+
 TEST(SvgSize, FromWidthHeightOrViewBox) {
     struct Case {
         const char* svg;
@@ -268,10 +278,7 @@ TEST(TextureCacheTest, TexturesOfGoneSpritesAreFreedAtOnceAndTheBudgetHolds) {
 TEST(TextureCacheTest, SmallArtSharesAnAtlasPageAndDrawsInOneCall) {
     Harness h;
     HeadlessScreen screen(h, 320, 180);
-    GameObject* go = GameObject::create("Main Camera");
-    go->setTag("MainCamera");
-    go->transform()->setPosition({0, 0, -10});
-    go->addComponent<Camera>()->orthographicSize = 0.9f;
+    mainCamera(0.9f);
     TextureCache& cache = *RenderSystem::of(h.world()).textures();
     std::vector<std::shared_ptr<Sprite>> art;
     const char* fills[] = {"#ff0000", "#00ff00", "#0000ff", "#ffff00", "#ff00ff", "#00ffff"};
@@ -563,10 +570,7 @@ TEST(RenderSystemTest, CullingMaskAndDisabledRenderersAreSkipped) {
 TEST(RenderSystemTest, HugeAndNonFiniteGeometryIsCutToTheView) {
     Harness h;
     HeadlessScreen screen(h, 320, 180);
-    GameObject* go = GameObject::create("Main Camera");
-    go->setTag("MainCamera");
-    go->transform()->setPosition({0, 0, -10});
-    go->addComponent<Camera>()->orthographicSize = 0.9f;
+    mainCamera(0.9f);
     auto art = Sprite::fromSvgText(
         "sq",
         R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64"><rect width="64" height="64" fill="#00ff00"/></svg>)");
