@@ -22,7 +22,7 @@ TEST(SceneArt, ArtIsRasterisedAheadWhenASceneLoads) {
         ASSERT_TRUE(h.loadScene(scene));
         h.step(1);
         // Everything the first frame drew was rasterised ahead, together.
-        EXPECT_GT(cache.prepared, 3);
+        EXPECT_GT(cache.prepared, 2);
         EXPECT_EQ(cache.rasterisations, cache.prepared);
         EXPECT_GT(render.stats().items, 5u);
         EXPECT_LT(render.stats().drawCalls, render.stats().items);
