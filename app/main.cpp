@@ -4,8 +4,12 @@
 // with a real clock, presenting with vsync or, without it, capped at 60 frames a second.
 // While the window is hidden or minimised no frame runs and the clock is paused, so the
 // game's time stands still. --headless runs on the fixed clock with no window; with
-// --screenshot it draws into an offscreen software surface.
+// --screenshot or --offscreen it draws into an offscreen software surface.
 #include <SDL.h>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
@@ -63,10 +67,11 @@ class AppKeys final : public engine::System {
         auto& input = world_.system<engine::InputSystem>();
         if (display && input.keyDown("F11")) display->toggleFullscreen();
         if (input.keyDown("F12")) {
-            char name[64];
-            std::time_t t = std::time(nullptr);
-            std::strftime(name, sizeof name, "tapland-%Y%m%d-%H%M%S.png", std::localtime(&t));
-            world_.system<engine::RenderSystem>().requestScreenshot(name);
+            // Into the data folder, never the current one (a checkout when started from one).
+            auto path =
+                engine::nextScreenshotPath(engine::dataDir() / "screenshots", std::time(nullptr));
+            if (!path.empty())
+                world_.system<engine::RenderSystem>().requestScreenshot(path.string());
         }
     }
 
@@ -77,6 +82,12 @@ class AppKeys final : public engine::System {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+    // Large buffers (video pictures, rasterised art) are mapped on their own and given
+    // back when freed. glibc otherwise raises this threshold after the first such free and
+    // keeps later ones in a heap that does not shrink: about 10 MB more at the peak.
+    mallopt(M_MMAP_THRESHOLD, 512 * 1024);
+#endif
     CLI::App cli{"Tapland: toys and minigames for small children"};
     std::string scene;
     bool headless = false;
@@ -88,6 +99,7 @@ int main(int argc, char** argv) {
     bool version = false;
     bool fullscreen = false;
     bool mute = false;
+    bool offscreenDraw = false;
     std::string playInput, recordInput, windowSize, screenshot, lang, dataDir, contentDir;
     long screenshotFrame = -1;
     cli.add_option("--scene", scene, "Start in this scene instead of the first one");
@@ -109,6 +121,8 @@ int main(int argc, char** argv) {
     cli.add_option("--data-dir", dataDir, "Folder for settings and the analytics file");
     cli.add_option("--content-dir", contentDir, "Content folder (default: the source tree's)");
     cli.add_flag("--mute", mute, "No sound");
+    cli.add_flag("--offscreen", offscreenDraw,
+                 "With --headless: draw every frame into an offscreen software surface");
     cli.add_flag("--stats", stats, "Print frame-time statistics as JSON on exit");
     cli.add_flag("--version", version, "Print the version and exit");
     CLI11_PARSE(cli, argc, argv);
@@ -152,7 +166,7 @@ int main(int argc, char** argv) {
                          error.c_str());
             return kExitNoDisplay;
         }
-    } else if (!screenshot.empty()) {
+    } else if (!screenshot.empty() || offscreenDraw) {
         offscreen = std::make_unique<engine::SurfaceTarget>(winW, winH);
         if (!offscreen->ok()) return 1;
     }
@@ -263,6 +277,9 @@ int main(int argc, char** argv) {
     bool capped = display && !display->vsync();
     int fastFrames = 0;
     engine::FrameStats frameStats;
+    // The first frames of each new scene, timed apart (a scene's art is rasterised then).
+    int framesSinceLoad = 1 << 20;
+    scenes.onSceneLoaded([&](engine::Scene&) { framesSinceLoad = 0; });
     std::uint64_t last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     for (long f = 0; frames < 0 || f < frames; ++f) {
@@ -275,10 +292,32 @@ int main(int argc, char** argv) {
             }
         }
         if (world.quitRequested()) break;
+        // The real output size, every frame (not only when SDL reports a change).
+        if (display) display->syncSize();
         if (!screenshot.empty() && f + 1 == screenshotFrame)
             render.requestScreenshot(screenshot, [&](bool ok) { screenshotOk = ok; });
         world.runFrame();
-        if (stats) frameStats.add(world.lastFrameTimings());
+        if (stats) {
+            frameStats.add(world.lastFrameTimings());
+            if (++framesSinceLoad <= 2) {
+                double total = 0;
+                for (double t : world.lastFrameTimings().seconds)
+                    total += t;
+                frameStats.addValue(
+                    framesSinceLoad == 1 ? "first_frame_after_load" : "second_frame_after_load",
+                    total, true);
+            }
+            if (render.target()) {
+                const engine::RenderStats& rs = render.stats();
+                frameStats.addValue("draw_list", rs.drawListSeconds, true);
+                frameStats.addValue("present", rs.presentSeconds, true);
+                frameStats.addValue("raster", rs.rasterSeconds, true);
+                frameStats.addValue("draw_calls", static_cast<double>(rs.drawCalls));
+                frameStats.addValue("items", static_cast<double>(rs.items));
+                frameStats.addValue("textures", static_cast<double>(rs.textures));
+                frameStats.addValue("texture_bytes", static_cast<double>(rs.textureBytes));
+            }
+        }
         if (frames < 0 && headless) break;  // headless without a frame count: one frame
         if (world.quitRequested()) break;
         if (display) {

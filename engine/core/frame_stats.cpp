@@ -11,6 +11,15 @@ void FrameStats::add(const FrameTimings& t) {
     frames_.push_back(t);
 }
 
+void FrameStats::addValue(const std::string& name, double value, bool seconds) {
+    for (Series& s : series_)
+        if (s.name == name) {
+            s.values.push_back(value);
+            return;
+        }
+    series_.push_back({name, seconds, {value}});
+}
+
 long peakRssKiB() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
@@ -18,21 +27,23 @@ long peakRssKiB() {
 }
 
 namespace {
-nlohmann::json summarise(std::vector<double> v) {
+nlohmann::json summarise(std::vector<double> v, bool seconds = true) {
     nlohmann::json j;
     if (v.empty()) return j;
+    const double unit = seconds ? 1000.0 : 1.0;
+    const char* suffix = seconds ? "_ms" : "";
     std::sort(v.begin(), v.end());
     double sum = 0;
     for (double x : v)
         sum += x;
     auto pct = [&](double p) {
         std::size_t i = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
-        return v[std::min(i, v.size() - 1)] * 1000.0;
+        return v[std::min(i, v.size() - 1)] * unit;
     };
-    j["mean_ms"] = sum / static_cast<double>(v.size()) * 1000.0;
-    j["p50_ms"] = pct(0.50);
-    j["p99_ms"] = pct(0.99);
-    j["max_ms"] = v.back() * 1000.0;
+    j[std::string("mean") + suffix] = sum / static_cast<double>(v.size()) * unit;
+    j[std::string("p50") + suffix] = pct(0.50);
+    j[std::string("p99") + suffix] = pct(0.99);
+    j[std::string("max") + suffix] = v.back() * unit;
     return j;
 }
 }  // namespace
@@ -63,6 +74,12 @@ std::string FrameStats::toJson() const {
     j["phases"] = phases;
     j["frame"] = summarise(std::move(total));
     j["update_phases"] = summarise(std::move(updates));
+    if (!series_.empty()) {
+        nlohmann::json named;
+        for (const Series& s : series_)
+            named[s.name] = summarise(s.values, s.seconds);
+        j["render"] = named;
+    }
     j["peak_rss_kib"] = peakRssKiB();
     return j.dump(2);
 }

@@ -47,6 +47,15 @@ struct Rect {
 Quaternion quaternionFromEuler(Vector3 degrees);
 Vector3 eulerFromQuaternion(const Quaternion& q);
 
+// A float to int without undefined behaviour: NaN gives 0, values beyond int's range
+// give its ends.
+inline int saturatingInt(double v) {
+    if (!(v == v)) return 0;
+    if (v >= 2147483647.0) return 2147483647;
+    if (v <= -2147483648.0) return -2147483647 - 1;
+    return static_cast<int>(v);
+}
+
 inline constexpr float kDeg2Rad = 0.017453292519943295f;
 inline constexpr float kRad2Deg = 57.29577951308232f;
 

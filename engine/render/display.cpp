@@ -1,6 +1,7 @@
 #include "engine/render/display.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -8,7 +9,70 @@
 #include "engine/core/log.h"
 #include "engine/render/detail/media.h"
 
+#if defined(TAPLAND_HAVE_X11) && defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#define TAPLAND_X11 1
+#endif
+
 namespace engine {
+
+namespace {
+#if defined(TAPLAND_X11)
+bool x11Window(SDL_Window* w, ::Display*& dpy, ::Window& win) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(w, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    dpy = info.info.x11.display;
+    win = info.info.x11.window;
+    return dpy && win;
+}
+#endif
+
+// The window's size in screen points as the window system has it (SDL's own idea
+// elsewhere). False when it cannot be asked.
+bool realWindowSize(SDL_Window* w, int& width, int& height) {
+#if defined(TAPLAND_X11)
+    ::Display* dpy;
+    ::Window win;
+    if (!x11Window(w, dpy, win)) return false;
+    XWindowAttributes a{};
+    if (!XGetWindowAttributes(dpy, win, &a)) return false;
+    width = a.width;
+    height = a.height;
+    return width > 0 && height > 0;
+#else
+    (void)w;
+    (void)width;
+    (void)height;
+    return false;
+#endif
+}
+
+// True when a window manager runs that can grant fullscreen (EWMH's check window), or
+// when it cannot be known (not X11): then SDL's own fullscreen is used.
+bool windowManagerRuns(SDL_Window* w) {
+#if defined(TAPLAND_X11)
+    ::Display* dpy;
+    ::Window win;
+    if (!x11Window(w, dpy, win)) return true;
+    Atom check = XInternAtom(dpy, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None) return false;
+    Atom type;
+    int format;
+    unsigned long items, after;
+    unsigned char* data = nullptr;
+    bool found = XGetWindowProperty(dpy, DefaultRootWindow(dpy), check, 0, 1, False, XA_WINDOW,
+                                    &type, &format, &items, &after, &data) == Success &&
+                 type == XA_WINDOW && items == 1;
+    if (data) XFree(data);
+    return found;
+#else
+    (void)w;
+    return true;
+#endif
+}
+}  // namespace
 
 std::unique_ptr<Display> Display::open(const DisplayOptions& o, std::string* error) {
     auto fail = [&](const std::string& m) -> std::unique_ptr<Display> {
@@ -97,11 +161,55 @@ void Display::present() {
 }
 
 void Display::setFullscreen(bool on) {
+    if (on == fullscreen_) return;
+    if (manualFullscreen_ && !on) {
+        SDL_SetWindowBordered(window_, SDL_TRUE);
+        SDL_SetWindowSize(window_, windowedW_, windowedH_);
+        SDL_SetWindowPosition(window_, windowedX_, windowedY_);
+        manualFullscreen_ = false;
+        fullscreen_ = false;
+        syncSize();
+        return;
+    }
+    if (on && !windowManagerRuns(window_)) {
+        // Nobody would grant SDL's request (and SDL would believe it granted): the
+        // window covers the desktop by itself, which needs no window manager.
+        SDL_Rect desk{};
+        if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &desk) != 0) {
+            logError("Cannot enter fullscreen: {}", SDL_GetError());
+            return;
+        }
+        SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+        SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
+        SDL_SetWindowBordered(window_, SDL_FALSE);
+        SDL_SetWindowPosition(window_, desk.x, desk.y);
+        SDL_SetWindowSize(window_, desk.w, desk.h);
+        manualFullscreen_ = true;
+        fullscreen_ = true;
+        syncSize();
+        return;
+    }
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         logError("Cannot {} fullscreen: {}", on ? "enter" : "leave", SDL_GetError());
         return;
     }
     fullscreen_ = on;
+    syncSize();
+}
+
+void Display::syncSize() {
+    int rw = 0, rh = 0, sw = 0, sh = 0;
+    if (!realWindowSize(window_, rw, rh)) return;
+    SDL_GetWindowSize(window_, &sw, &sh);
+    if (rw == sw && rh == sh) return;
+    // SDL keeps a size the window does not have: tell it the real one, so that drawing
+    // and layout follow the window (SDL only takes sizes outside its own fullscreen).
+    if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) {
+        SDL_SetWindowFullscreen(window_, 0);
+        fullscreen_ = false;
+    }
+    logInfo("Window is {}x{}, not {}x{} as SDL had it", rw, rh, sw, sh);
+    SDL_SetWindowSize(window_, rw, rh);
 }
 
 void Display::setHidden(bool hidden) {

@@ -50,6 +50,10 @@ class Display final : public RenderTarget {
     // Hidden or minimised: the game's time must not run.
     bool hidden() const { return hidden_; }
 
+    // Called once per frame before it runs: takes the window's real size from the
+    // window system. SDL can believe a size the window does not have (fullscreen asked
+    // for with no window manager to grant it); the game must never lay out for that.
+    void syncSize();
     // Window events (size, shown, hidden, minimised, restored). Returns true for those.
     bool handleEvent(const SDL_Event& e);
     // Called when the window becomes hidden (false) or visible again (true).
@@ -64,6 +68,10 @@ class Display final : public RenderTarget {
     bool vsync_ = false;
     bool software_ = false;
     bool hidden_ = false;
+    // Fullscreen made by hand (no window manager): a borderless window over the desktop,
+    // and the windowed place to go back to.
+    bool manualFullscreen_ = false;
+    int windowedX_ = 0, windowedY_ = 0, windowedW_ = 0, windowedH_ = 0;
     std::string rendererName_;
 };
 

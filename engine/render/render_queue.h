@@ -22,10 +22,14 @@ class Sprite;
 struct Texture {
     SDL_Texture* sdl = nullptr;
     int width = 0, height = 0;
-    // The part of the texture (0..1 from the top-left) the art covers: a rasterised SVG's
-    // last row and column may be only partly art, and drawing them would show seams
-    // between tiles.
+    // The part of the texture (0..1 from the top-left) the art covers, from origin over
+    // extent: art on an atlas page covers a small rectangle of it, and a rasterised SVG's
+    // last row and column may be only partly art (drawing them would show seams between
+    // tiles). A sprite's uv (0..1) maps to origin + uv * extent.
+    Vector2 origin{0, 0};
     Vector2 extent{1, 1};
+    // The SDL texture's own size (an atlas page's, for art on one); 0 when not known.
+    int textureWidth = 0, textureHeight = 0;
 };
 
 struct RenderVertex {

@@ -81,8 +81,8 @@ void emitQuad(std::vector<SDL_Vertex>& out, std::vector<int>& idx, const SDL_Ver
         float h = std::hypot(q[1].position.x - q[0].position.x, q[1].position.y - q[0].position.y);
         // Square-ish cells: split the longer side more.
         double per = std::sqrt(cells * w / std::max(1.0f, h));
-        n = std::clamp(static_cast<int>(std::ceil(per)), 1, 64);
-        m = std::clamp(static_cast<int>(std::ceil(cells / n)), 1, 64);
+        n = std::clamp(saturatingInt(std::ceil(per)), 1, 64);
+        m = std::clamp(saturatingInt(std::ceil(cells / n)), 1, 64);
     }
     if (n == 1 && m == 1) {
         int base = static_cast<int>(out.size());
@@ -105,9 +105,13 @@ void emitQuad(std::vector<SDL_Vertex>& out, std::vector<int>& idx, const SDL_Ver
                 vMax = std::max(vMax, v.tex_coord.y);
             }
             for (SDL_Vertex& v : c) {
-                // Not at the texture's own edge, where the texel one out does not exist.
-                if (v.tex_coord.x >= uMax - 1e-6f && uMax * texW < texW - 0.5f) v.tex_coord.x += du;
-                if (v.tex_coord.y >= vMax - 1e-6f && vMax * texH < texH - 0.5f) v.tex_coord.y += dv;
+                // Not past the texture's own edge, where the texel one out does not exist: a
+                // coordinate above 1 makes SDL refuse the whole batch (art whose extent ends
+                // inside the last texel drew nothing at all once split).
+                if (v.tex_coord.x >= uMax - 1e-6f && uMax * texW < texW - 0.5f)
+                    v.tex_coord.x = std::min(1.0f, v.tex_coord.x + du);
+                if (v.tex_coord.y >= vMax - 1e-6f && vMax * texH < texH - 0.5f)
+                    v.tex_coord.y = std::min(1.0f, v.tex_coord.y + dv);
             }
             int base = static_cast<int>(out.size());
             out.insert(out.end(), {c[0], c[1], c[2], c[3]});
@@ -145,14 +149,68 @@ void emitTriangle(std::vector<SDL_Vertex>& out, std::vector<int>& idx, const SDL
         emitTriangle(out, idx, mid, b, c, software, side, depth + 1);
     }
 }
+// Cuts a convex polygon to a rectangle (Sutherland-Hodgman), carrying colours and
+// texture coordinates along.
+void clipPolygon(std::vector<SDL_Vertex>& poly, std::vector<SDL_Vertex>& tmp, float x0, float y0,
+                 float x1, float y1) {
+    // One pass per edge: keep what lies on the inner side of coordinate `axis` = edge.
+    auto pass = [&](bool yAxis, float edge, bool keepBelow) {
+        auto coord = [yAxis](const SDL_Vertex& v) { return yAxis ? v.position.y : v.position.x; };
+        auto inside = [&](const SDL_Vertex& v) {
+            return keepBelow ? coord(v) <= edge : coord(v) >= edge;
+        };
+        tmp.clear();
+        for (std::size_t i = 0; i < poly.size(); ++i) {
+            const SDL_Vertex& a = poly[i];
+            const SDL_Vertex& b = poly[(i + 1) % poly.size()];
+            bool ia = inside(a), ib = inside(b);
+            if (ia) tmp.push_back(a);
+            if (ia != ib)
+                tmp.push_back(lerpVertex(a, b, (edge - coord(a)) / (coord(b) - coord(a))));
+        }
+        poly.swap(tmp);
+    };
+    pass(false, x0, false);
+    pass(false, x1, true);
+    pass(true, y0, false);
+    pass(true, y1, true);
+}
+
+// Geometry reaching this far past the view is cut to the view before drawing: SDL's
+// software triangle code overflows (and casts out-of-range floats) on huge triangles,
+// and nothing outside the view is seen anyway.
+constexpr float kHugeMargin = 2.0f;
+// The pixel size a sprite item is drawn at: a quad's sides; for a mesh, its screen box
+// over the part of the sprite its uvs span.
+std::pair<float, float> drawnSize(const RenderItem& it, const RenderVertex* verts, const Vector2* P,
+                                  std::size_t nv, Vector2 lo, Vector2 hi) {
+    if (it.kind == RenderItem::Kind::Quad)
+        return {glm::length(P[2] - P[1]), glm::length(P[1] - P[0])};
+    Vector2 uvLo = verts[0].uv, uvHi = verts[0].uv;
+    for (std::size_t k = 1; k < nv; ++k) {
+        uvLo = glm::min(uvLo, verts[k].uv);
+        uvHi = glm::max(uvHi, verts[k].uv);
+    }
+    return {(hi.x - lo.x) / std::max(1e-3f, uvHi.x - uvLo.x),
+            (hi.y - lo.y) / std::max(1e-3f, uvHi.y - uvLo.y)};
+}
 }  // namespace
 
 struct RenderSystem::Scratch {
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
     SDL_Texture* texture = nullptr;
-    int clip = -2;  // -2: nothing set yet
+    int clip = -2;                          // -2: nothing set yet
+    std::vector<SDL_Vertex> poly, polyTmp;  // clipping huge geometry
 };
+
+void RenderSystem::logGeometryError() {
+    // Once per distinct message: a fault here repeats every frame.
+    std::string error = SDL_GetError();
+    if (error == lastGeometryError_) return;
+    lastGeometryError_ = error;
+    logError("Drawing failed: {}", error);
+}
 
 // ---- targets -----------------------------------------------------------------
 
@@ -290,6 +348,54 @@ void RenderSystem::buildCameraQueue(const Camera& camera, RenderQueue& queue) {
     queue.sort();
 }
 
+void RenderSystem::afterSceneLoaded(Scene&) {
+    // The scene changes while a curtain covers the screen: its art is rasterised before
+    // the first frame after the change draws (its objects have started by then), side by
+    // side on worker threads, not piece by piece as it is met.
+    prepareNext_ = true;
+}
+
+void RenderSystem::prepareArt() {
+    if (!target_ || !textures_) return;
+    const float H = static_cast<float>(target_->height());
+    std::vector<TextureCache::Request> requests;
+    RenderQueue queue;
+    std::vector<Vector2> pts;
+    std::vector<const Camera*> passes;
+    for (Camera* cam : cameras_)
+        if (cam->isActiveAndEnabled()) passes.push_back(cam);
+    passes.push_back(nullptr);  // the screen pass: overlay canvases
+    for (const Camera* cam : passes) {
+        if (cam) {
+            buildCameraQueue(*cam, queue);
+        } else {
+            queue.reset(RenderQueue::Space::Screen);
+            for (CanvasDrawer* d : canvasDrawers_)
+                d->submitScreen(queue);
+        }
+        // Screen items are pixels from the bottom-left already.
+        const Matrix4 m = cam ? cam->worldToScreenMatrix() : Matrix4(1.0f);
+        for (const RenderItem& it : queue.items()) {
+            if (!it.sprite) continue;
+            const RenderVertex* verts =
+                it.kind == RenderItem::Kind::Quad ? it.quad : &queue.vertices()[it.firstVertex];
+            const std::size_t nv = it.kind == RenderItem::Kind::Quad ? 4 : it.vertexCount;
+            pts.resize(nv);
+            Vector2 lo{0, 0}, hi{0, 0};
+            for (std::size_t k = 0; k < nv; ++k) {
+                const Vector3& p = verts[k].position;
+                pts[k] = {m[0][0] * p.x + m[1][0] * p.y + m[2][0] * p.z + m[3][0],
+                          H - (m[0][1] * p.x + m[1][1] * p.y + m[2][1] * p.z + m[3][1])};
+                lo = k ? glm::min(lo, pts[k]) : pts[k];
+                hi = k ? glm::max(hi, pts[k]) : pts[k];
+            }
+            auto [dw, dh] = drawnSize(it, verts, pts.data(), nv, lo, hi);
+            if (std::isfinite(dw) && std::isfinite(dh)) requests.push_back({it.sprite, dw, dh});
+        }
+    }
+    textures_->prepare(requests);
+}
+
 void RenderSystem::renderPhase() {
     stats_.items = stats_.drawCalls = stats_.culled = 0;
     ++stats_.frames;
@@ -301,6 +407,12 @@ void RenderSystem::renderPhase() {
         }
         screenshots_.clear();
         return;
+    }
+    const double frameStart = now();
+    const double rasterBefore = textures_ ? textures_->stats().rasterSeconds : 0;
+    if (prepareNext_) {
+        prepareNext_ = false;
+        prepareArt();
     }
     SDL_Renderer* r = target_->sdlRenderer();
     SDL_RenderSetViewport(r, nullptr);
@@ -360,15 +472,24 @@ void RenderSystem::renderPhase() {
 
     stats_.submitSeconds = submit;
     stats_.drawSeconds = draw;
+    const double raster = (textures_ ? textures_->stats().rasterSeconds : 0) - rasterBefore;
+    stats_.rasterSeconds = raster;
+    stats_.drawListSeconds = std::max(0.0, now() - frameStart - raster);
 
     for (auto& [path, done] : screenshots_) {
         bool ok = target_->saveScreenshot(path);
         if (done) done(ok);
     }
     screenshots_.clear();
+    const double p0 = now();
     target_->present();
+    stats_.presentSeconds = now() - p0;
     if (textures_) textures_->endFrame();
     if (text_) text_->endFrame();
+    stats_.textures =
+        (textures_ ? textures_->stats().textures : 0) + (text_ ? text_->textureCount() : 0);
+    stats_.textureBytes =
+        (textures_ ? textures_->stats().bytes : 0) + (text_ ? text_->textureBytes() : 0);
 }
 
 void RenderSystem::drawQueue(const RenderQueue& queue, const Camera* camera) {
@@ -401,8 +522,9 @@ void RenderSystem::drawQueue(const RenderQueue& queue, const Camera* camera) {
     };
     auto flush = [&] {
         if (s.indices.empty()) return;
-        SDL_RenderGeometry(r, s.texture, s.vertices.data(), static_cast<int>(s.vertices.size()),
-                           s.indices.data(), static_cast<int>(s.indices.size()));
+        if (SDL_RenderGeometry(r, s.texture, s.vertices.data(), static_cast<int>(s.vertices.size()),
+                               s.indices.data(), static_cast<int>(s.indices.size())) != 0)
+            logGeometryError();
         ++stats_.drawCalls;
         s.vertices.clear();
         s.indices.clear();
@@ -436,34 +558,34 @@ void RenderSystem::drawQueue(const RenderQueue& queue, const Camera* camera) {
         }
         const Vector2* P = it.kind == RenderItem::Kind::Quad ? pts : meshPts.data();
         Vector2 lo = P[0], hi = P[0];
-        for (std::size_t k = 1; k < nv; ++k) {
+        float sum = 0;
+        for (std::size_t k = 0; k < nv; ++k) {
             lo = glm::min(lo, P[k]);
             hi = glm::max(hi, P[k]);
+            sum += P[k].x + P[k].y;
         }
-        if (hi.x < vmin.x || lo.x > vmax.x || hi.y < vmin.y || lo.y > vmax.y) {
+        // NaN positions fail every comparison: such an item is not drawn at all.
+        if (!(hi.x >= vmin.x && lo.x <= vmax.x && hi.y >= vmin.y && lo.y <= vmax.y) ||
+            !std::isfinite(sum)) {
             ++stats_.culled;
             continue;
         }
+        const float spanX = (vmax.x - vmin.x) * kHugeMargin,
+                    spanY = (vmax.y - vmin.y) * kHugeMargin;
+        const bool huge = lo.x < vmin.x - spanX || hi.x > vmax.x + spanX || lo.y < vmin.y - spanY ||
+                          hi.y > vmax.y + spanY;
         SDL_Texture* tex = it.texture.sdl;
-        Vector2 extent = it.texture.extent;
+        Vector2 origin = it.texture.origin, extent = it.texture.extent;
+        int texW = it.texture.textureWidth, texH = it.texture.textureHeight;
         if (it.sprite && textures_) {
-            float dw, dh;
-            if (it.kind == RenderItem::Kind::Quad) {
-                dw = glm::length(P[2] - P[1]);
-                dh = glm::length(P[1] - P[0]);
-            } else {
-                Vector2 uvLo = verts[0].uv, uvHi = verts[0].uv;
-                for (std::size_t k = 1; k < nv; ++k) {
-                    uvLo = glm::min(uvLo, verts[k].uv);
-                    uvHi = glm::max(uvHi, verts[k].uv);
-                }
-                dw = (hi.x - lo.x) / std::max(1e-3f, uvHi.x - uvLo.x);
-                dh = (hi.y - lo.y) / std::max(1e-3f, uvHi.y - uvLo.y);
-            }
+            auto [dw, dh] = drawnSize(it, verts, P, nv, lo, hi);
             Texture t = textures_->get(*it.sprite, dw, dh);
             if (!t.sdl) continue;  // logged by the cache
             tex = t.sdl;
+            origin = t.origin;
             extent = t.extent;
+            texW = t.textureWidth;
+            texH = t.textureHeight;
         }
         if (tex != s.texture || it.clip != s.clip) {
             flush();
@@ -473,11 +595,29 @@ void RenderSystem::drawQueue(const RenderQueue& queue, const Camera* camera) {
         }
         auto sdlVertex = [&](std::size_t k) -> SDL_Vertex {
             const RenderVertex& v = verts[k];
-            return {{P[k].x, P[k].y}, toSdl(v.color), {v.uv.x * extent.x, v.uv.y * extent.y}};
+            return {{P[k].x, P[k].y},
+                    toSdl(v.color),
+                    {origin.x + v.uv.x * extent.x, origin.y + v.uv.y * extent.y}};
         };
-        int texW = 0, texH = 0;
-        if (tex) SDL_QueryTexture(tex, nullptr, nullptr, &texW, &texH);
-        if (it.kind == RenderItem::Kind::Quad) {
+        if (tex && (texW <= 0 || texH <= 0)) SDL_QueryTexture(tex, nullptr, nullptr, &texW, &texH);
+        if (huge) {
+            // Each triangle cut to the view (one pixel beyond it), then drawn as a fan.
+            auto emitClipped = [&](std::size_t a, std::size_t b, std::size_t c) {
+                s.poly.assign({sdlVertex(a), sdlVertex(b), sdlVertex(c)});
+                clipPolygon(s.poly, s.polyTmp, vmin.x - 1, vmin.y - 1, vmax.x + 1, vmax.y + 1);
+                for (std::size_t k = 1; k + 1 < s.poly.size(); ++k)
+                    emitTriangle(s.vertices, s.indices, s.poly[0], s.poly[k], s.poly[k + 1],
+                                 software_ && tex, std::max(texW, texH));
+            };
+            if (it.kind == RenderItem::Kind::Quad) {
+                emitClipped(0, 1, 2);
+                emitClipped(0, 2, 3);
+            } else {
+                const std::uint32_t* ind = &queue.indices()[it.firstIndex];
+                for (std::uint32_t k = 0; k + 2 < it.indexCount; k += 3)
+                    emitClipped(ind[k], ind[k + 1], ind[k + 2]);
+            }
+        } else if (it.kind == RenderItem::Kind::Quad) {
             const SDL_Vertex q[4] = {sdlVertex(0), sdlVertex(1), sdlVertex(2), sdlVertex(3)};
             emitQuad(s.vertices, s.indices, q, software_ && tex, texW, texH);
         } else if (software_ && tex) {
@@ -504,30 +644,57 @@ void RenderSystem::overlayQuad(Rect screen, const Sprite* sprite, Color color) {
     SDL_Renderer* r = target_->sdlRenderer();
     const float H = static_cast<float>(target_->height());
     SDL_Texture* tex = nullptr;
-    Vector2 e{1, 1};
+    Vector2 o{0, 0}, e{1, 1};
+    int texW = 0, texH = 0;
     if (sprite && textures_) {
         Texture t = textures_->get(*sprite, screen.width, screen.height);
         if (!t.sdl) return;
         tex = t.sdl;
+        o = t.origin;
         e = t.extent;
+        texW = t.textureWidth;
+        texH = t.textureHeight;
     }
     SDL_Color c = toSdl(color);
     float x0 = screen.x, x1 = screen.x + screen.width;
     float yTop = H - (screen.y + screen.height), yBottom = H - screen.y;
-    const SDL_Vertex q[4] = {{{x0, yBottom}, c, {0, e.y}},
-                             {{x0, yTop}, c, {0, 0}},
-                             {{x1, yTop}, c, {e.x, 0}},
-                             {{x1, yBottom}, c, {e.x, e.y}}};
+    const SDL_Vertex q[4] = {{{x0, yBottom}, c, {o.x, o.y + e.y}},
+                             {{x0, yTop}, c, {o.x, o.y}},
+                             {{x1, yTop}, c, {o.x + e.x, o.y}},
+                             {{x1, yBottom}, c, {o.x + e.x, o.y + e.y}}};
     std::vector<SDL_Vertex> v;
     std::vector<int> ind;
-    int texW = 0, texH = 0;
-    if (tex) SDL_QueryTexture(tex, nullptr, nullptr, &texW, &texH);
+    if (tex && (texW <= 0 || texH <= 0)) SDL_QueryTexture(tex, nullptr, nullptr, &texW, &texH);
     emitQuad(v, ind, q, software_ && tex, texW, texH);
     SDL_RenderSetClipRect(r, nullptr);
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(r, tex, v.data(), static_cast<int>(v.size()), ind.data(),
                        static_cast<int>(ind.size()));
     ++stats_.drawCalls;
+}
+
+std::filesystem::path nextScreenshotPath(const std::filesystem::path& folder, std::time_t when) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (!std::filesystem::is_directory(folder, ec)) {
+        logError("Cannot make the screenshots folder {}", folder.string());
+        return {};
+    }
+    static std::vector<std::filesystem::path> handedOut;
+    char stamp[32];
+    std::tm local{};
+    localtime_r(&when, &local);
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    for (int n = 1;; ++n) {
+        std::string name = std::string("tapland-") + stamp +
+                           (n > 1 ? "-" + std::to_string(n) : std::string()) + ".png";
+        std::filesystem::path p = folder / name;
+        if (std::filesystem::exists(p, ec) ||
+            std::find(handedOut.begin(), handedOut.end(), p) != handedOut.end())
+            continue;
+        handedOut.push_back(p);
+        return p;
+    }
 }
 
 // ---- static accessors ------------------------------------------------------------

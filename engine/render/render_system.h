@@ -6,6 +6,8 @@
 // Drawing goes to a RenderTarget: the window (Display) or an offscreen software
 // surface (tests, headless screenshots). Without a target nothing is drawn and the
 // screen has a set size (1920x1080 unless told), so that camera maths still holds.
+#include <ctime>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -76,6 +78,14 @@ struct RenderStats {
     std::size_t culled = 0;     // items outside their camera's view last frame
     double submitSeconds = 0;   // last frame: collecting and sorting
     double drawSeconds = 0;     // last frame: drawing (rasterising included)
+    // Last frame: the CPU time of building and submitting the draw lists (collecting,
+    // sorting, geometry and the renderer's calls), without rasterising art and without
+    // the wait for present.
+    double drawListSeconds = 0;
+    double rasterSeconds = 0;   // last frame: sprite art rasterised into textures
+    double presentSeconds = 0;  // last frame: present (with vsync, the wait for the display)
+    std::size_t textures = 0;   // textures alive after the frame (sprites, atlas pages, text)
+    std::size_t textureBytes = 0;
 };
 
 class RenderSystem final : public System {
@@ -95,6 +105,10 @@ class RenderSystem final : public System {
     void setScreenSize(int width, int height);
 
     void renderPhase() override;
+    void afterSceneLoaded(Scene& scene) override;
+    // Rasterises the art every active camera and the screen pass would draw now (at the
+    // sizes drawn) that is not cached yet; done in the first render phase after a load.
+    void prepareArt();
 
     // Saves the next frame's picture (taken before it is presented).
     void requestScreenshot(std::string path, std::function<void(bool ok)> done = {});
@@ -139,12 +153,20 @@ class RenderSystem final : public System {
     RenderQueue overlayQueue_;
     std::vector<std::pair<std::string, std::function<void(bool)>>> screenshots_;
     bool inOverlay_ = false;
+    bool prepareNext_ = false;
     bool software_ = false;  // the target draws with SDL's software renderer
     RenderStats stats_;
+    std::string lastGeometryError_;
+    void logGeometryError();
     // Scratch for drawing.
     struct Scratch;
     std::unique_ptr<Scratch> scratch_;
 };
+
+// A new screenshot file name in this folder (made if missing):
+// tapland-YYYYMMDD-HHMMSS.png for the local time, then -2, -3, ... when that name is taken
+// on disk or was handed out before. Empty, logged, when the folder cannot be made.
+std::filesystem::path nextScreenshotPath(const std::filesystem::path& folder, std::time_t when);
 
 // Screen size for game code (the render system's).
 class Screen {

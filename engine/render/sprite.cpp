@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +19,7 @@
 #include "engine/core/log.h"
 #include "engine/data/content.h"
 #include "engine/render/detail/media.h"
+#include "engine/render/texture_cache.h"
 
 namespace engine {
 
@@ -25,6 +27,7 @@ namespace fs = std::filesystem;
 
 namespace {
 std::atomic<std::uint64_t> gNextId{1};
+constexpr int kMaxSvgSide = 16384;
 
 // Set by setContentRoot; empty follows the data module's content folder.
 std::string& overrideDir() {
@@ -127,6 +130,11 @@ bool svgIntrinsicSize(const std::string& svg, int& width, int& height, std::stri
             h = vh;
         }
     }
+    // Art is drawn at most 4096 pixels a side; a declared size far beyond that is a
+    // fault in the file (and would overflow on the way to the renderer).
+    if (!(w <= kMaxSvgSide && h <= kMaxSvgSide))
+        return fail(fmt::format("declared size {:g}x{:g} is larger than {} pixels a side", w, h,
+                                kMaxSvgSide));
     width = std::max(1, static_cast<int>(w + 0.5));
     height = std::max(1, static_cast<int>(h + 0.5));
     return true;
@@ -135,6 +143,8 @@ bool svgIntrinsicSize(const std::string& svg, int& width, int& height, std::stri
 Sprite::Sprite() : id_(gNextId++) {}
 
 Sprite::~Sprite() {
+    // Nothing can draw this sprite again: its textures go at the caches' next frame end.
+    TextureCache::spriteGone(id_);
     if (pixels_) SDL_FreeSurface(pixels_);
 }
 
@@ -284,6 +294,30 @@ std::shared_ptr<Sprite> Sprite::fromPixels(std::string name, int width, int heig
     return s;
 }
 
+bool Sprite::updatePixels(int width, int height, const std::vector<std::uint8_t>& rgba) {
+    if (format_ != Format::Pixels || width <= 0 || height <= 0 ||
+        rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
+        logError("Sprite '{}': cannot take {}x{} pixels from {} bytes", name_, width, height,
+                 rgba.size());
+        return false;
+    }
+    if (!pixels_ || pixels_->w != width || pixels_->h != height) {
+        SDL_Surface* surf =
+            SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+        if (!surf) return false;
+        if (pixels_) SDL_FreeSurface(pixels_);
+        pixels_ = surf;
+        width_ = width;
+        height_ = height;
+    }
+    for (int y = 0; y < height; ++y)
+        std::memcpy(static_cast<std::uint8_t*>(pixels_->pixels) + y * pixels_->pitch,
+                    rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 4,
+                    static_cast<std::size_t>(width) * 4);
+    ++pixelVersion_;
+    return true;
+}
+
 const std::shared_ptr<Sprite>& Sprite::white() {
     static std::shared_ptr<Sprite> w = [] {
         auto s = fromPixels("white", 1, 1, {255, 255, 255, 255});
@@ -307,6 +341,48 @@ SDL_Surface* Sprite::rasterise(int width, int height) const {
         logError("Sprite '{}': cannot rasterise the SVG: {}", name_, IMG_GetError());
         return nullptr;
     }
+    if (raw->format->format == SDL_PIXELFORMAT_RGBA32) return raw;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
+    return rgba;
+}
+
+SDL_Surface* Sprite::rasteriseRows(int width, int height, int y0, int rows) const {
+    if (format_ != Format::Svg || width <= 0 || height <= 0 || rows <= 0) return nullptr;
+    pugi::xml_document doc;
+    if (!doc.load_buffer(svg_.data(), svg_.size())) return nullptr;
+    pugi::xml_node root = doc.child("svg");
+    double w = 0, h = 0;
+    if (!parseLength(root.attribute("width").value(), w) ||
+        !parseLength(root.attribute("height").value(), h) || root.attribute("preserveAspectRatio"))
+        return nullptr;
+    double vx = 0, vy = 0, vw = w, vh = h;
+    if (auto vb = root.attribute("viewBox")) {
+        if (std::sscanf(vb.value(), "%lf%*[ ,]%lf%*[ ,]%lf%*[ ,]%lf", &vx, &vy, &vw, &vh) != 4 ||
+            vw <= 0 || vh <= 0)
+            return nullptr;
+    }
+    // Only a viewBox of the same shape maps to the picture without bands of its own.
+    if (std::abs(vw / vh - w / h) > 1e-9 * (w / h)) return nullptr;
+    // The scale SDL_image rasterises the whole at; the band keeps it and the width, and
+    // sees only its rows of the view.
+    const double scale = std::min(width / w, height / h);
+    const double units = vh / h;  // view units per pixel of the art's own size
+    root.attribute("height").set_value(fmt::format("{:.9g}", rows / scale).c_str());
+    if (!root.attribute("viewBox")) root.append_attribute("viewBox");
+    root.attribute("viewBox").set_value(fmt::format("{:.9g} {:.9g} {:.9g} {:.9g}", vx,
+                                                    vy + y0 / scale * units, vw,
+                                                    rows / scale * units)
+                                            .c_str());
+    std::ostringstream out;
+    doc.save(out, "", pugi::format_raw);
+    const std::string band = out.str();
+    media::ensureInit();
+    SDL_RWops* rw = SDL_RWFromConstMem(band.data(), static_cast<int>(band.size()));
+    if (!rw) return nullptr;
+    SDL_Surface* raw = IMG_LoadSizedSVG_RW(rw, width, rows);
+    SDL_RWclose(rw);
+    if (!raw) return nullptr;
     if (raw->format->format == SDL_PIXELFORMAT_RGBA32) return raw;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(raw);

@@ -55,9 +55,24 @@ class Sprite {
     // Unique for the process's lifetime (cache keys).
     std::uint64_t id() const { return id_; }
 
+    // Replaces a pixel sprite's pixels (RGBA8, rows top to bottom) in place, as a video
+    // does for each picture: its one texture is updated rather than a new one made.
+    // False, logged, for an SVG sprite or a size that does not match the bytes.
+    bool updatePixels(int width, int height, const std::vector<std::uint8_t>& rgba);
+    // Counts updatePixels calls; a sprite updated at least once is streaming.
+    std::uint64_t pixelVersion() const { return pixelVersion_; }
+    bool streaming() const { return pixelVersion_ > 0; }
+    // The pixels of a pixel sprite (RGBA32), null for an SVG.
+    const SDL_Surface* pixels() const { return pixels_; }
+
     // A new RGBA surface of the art at this size (an SVG is rasterised; pixels are
     // returned at their own size whatever is asked). Null on failure. The caller frees it.
     SDL_Surface* rasterise(int width, int height) const;
+
+    // Rows y0 .. y0 + rows of what rasterise(width, height) gives, for rasterising one
+    // large SVG in bands side by side. Null (nothing logged) for art that cannot be cut
+    // so (not an SVG, or a viewBox of another shape than its size); then rasterise whole.
+    SDL_Surface* rasteriseRows(int width, int height, int y0, int rows) const;
 
   private:
     Sprite();
@@ -67,6 +82,7 @@ class Sprite {
     SDL_Surface* pixels_ = nullptr;
     int width_ = 0, height_ = 0;
     std::uint64_t id_;
+    std::uint64_t pixelVersion_ = 0;
 };
 
 // Reads an SVG's intrinsic size from its root element (width/height, else viewBox).

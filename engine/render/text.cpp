@@ -308,7 +308,7 @@ const TextImage& TextRasteriser::get(const std::string& text, const TextStyle& s
         if (t) {
             SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
             SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-            out = {t, s->w, s->h};
+            out = {t, s->w, s->h, {0, 0}, {1, 1}, s->w, s->h};
         }
         SDL_FreeSurface(s);
         return out;
@@ -318,6 +318,22 @@ const TextImage& TextRasteriser::get(const std::string& text, const TextStyle& s
     e.image.width = l.width;
     e.image.height = l.height;
     return e.image;
+}
+
+std::size_t TextRasteriser::textureCount() const {
+    std::size_t n = 0;
+    for (const auto& [_, e] : entries_)
+        n += (e.image.fill.sdl ? 1 : 0) + (e.image.outline.sdl ? 1 : 0);
+    return n;
+}
+
+std::size_t TextRasteriser::textureBytes() const {
+    std::size_t n = 0;
+    for (const auto& [_, e] : entries_)
+        for (const Texture* t : {&e.image.fill, &e.image.outline})
+            if (t->sdl)
+                n += static_cast<std::size_t>(t->width) * static_cast<std::size_t>(t->height) * 4;
+    return n;
 }
 
 void TextRasteriser::endFrame(int maxIdleFrames) {

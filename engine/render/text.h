@@ -81,6 +81,9 @@ class TextRasteriser {
     static bool measure(const std::string& text, const TextStyle& style, int& width, int& height);
     void endFrame(int maxIdleFrames = 300);
     std::size_t size() const { return entries_.size(); }
+    // Textures alive and their bytes (4 a pixel).
+    std::size_t textureCount() const;
+    std::size_t textureBytes() const;
 
     // The rasteriser of the current render target (null without one).
     static TextRasteriser* current();

@@ -4,12 +4,21 @@
 // buckets larger is reused, so that a scale tween or a window resize rasterises a few
 // sizes rather than one per frame. PNGs have one texture. Textures unused for a while
 // are dropped, and so are those of sprites that no longer exist.
+//
+// Art up to kAtlasMaxSide pixels a side goes onto shared atlas pages (shelves, each piece
+// with a one-pixel border repeating its edge so that filtering never reaches a
+// neighbour), so that sprites drawn one after another share a texture and the render
+// system draws them in one call. A page is freed when the last art on it goes.
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/render_queue.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
 
 namespace engine {
 
@@ -17,9 +26,11 @@ class Sprite;
 
 struct TextureCacheStats {
     long rasterisations = 0;
+    long prepared = 0;         // of them, rasterised ahead by prepare()
+    std::size_t pages = 0;     // atlas pages alive (counted in textures and bytes)
     double rasterSeconds = 0;  // SVG rasterising and PNG decoding to textures, summed
     long hits = 0;
-    std::size_t textures = 0;
+    std::size_t textures = 0;  // SDL textures: art of its own and atlas pages
     std::size_t bytes = 0;
 };
 
@@ -33,32 +44,78 @@ class TextureCache {
     // The texture for a sprite drawn at about this many pixels across its width and
     // height. Null texture on failure (logged once per sprite).
     Texture get(const Sprite& sprite, float drawnWidth, float drawnHeight);
+    // Rasterises, ahead of drawing, whatever of these sprites at these drawn sizes is not
+    // cached yet: the rasterising runs on worker threads, the upload here. A scene's art
+    // is prepared so while a curtain covers the change, not on its first drawn frame.
+    struct Request {
+        const Sprite* sprite = nullptr;
+        float drawnWidth = 0, drawnHeight = 0;
+    };
+    void prepare(const std::vector<Request>& requests);
     // The bucket a drawn size falls in for a sprite (tests).
     static int bucketFor(const Sprite& sprite, float drawnWidth, float drawnHeight);
 
-    // Called once per frame: drops textures unused for maxIdleFrames.
+    // Called once per frame: drops the textures of sprites that no longer exist and
+    // those unused for maxIdleFrames.
     void endFrame(int maxIdleFrames = 600);
+    // At most this many bytes of textures: past it, the least recently drawn textures
+    // not drawn in this frame are dropped (they are made again when next drawn).
+    void setBudget(std::size_t bytes) { budget_ = bytes; }
+    std::size_t budget() const { return budget_; }
+    // Called by a sprite's destructor (any thread): its textures can never be drawn again.
+    static void spriteGone(std::uint64_t spriteId);
     void clear();
     const TextureCacheStats& stats() const { return stats_; }
     void resetStats() { stats_ = {}; }
     SDL_Renderer* renderer() const { return renderer_; }
 
+    static constexpr int kAtlasPageSide = 1024;
+    static constexpr int kAtlasMaxSide = 510;  // with its border, a quarter of a page side
+
   private:
+    struct Shelf {
+        int y = 0, height = 0, used = 0;
+    };
+    struct Page {
+        SDL_Texture* texture = nullptr;
+        std::vector<Shelf> shelves;
+        int live = 0;  // art pieces on the page
+    };
     struct Entry {
         Texture texture;
         long lastUsed = 0;
         std::size_t bytes = 0;
+        std::uint64_t spriteId = 0;
+        std::uint64_t pixelVersion = 0;  // streaming sprites: the pixels uploaded
+        int page = -1;                   // atlas page, or -1 for a texture of its own
     };
+    // Puts a rasterised surface on a page; false when it does not fit on any page.
+    bool placeOnPage(SDL_Surface* surface, Texture& out, int& page);
     static std::uint64_t key(std::uint64_t spriteId, int bucket) {
         return (spriteId << 8) ^ static_cast<std::uint64_t>(bucket + 128);
     }
-    Texture make(const Sprite& sprite, int bucket);
+    Texture make(const Sprite& sprite, int bucket, int& page);
+    // The pixel size to rasterise a sprite at for a bucket.
+    static void rasterSize(const Sprite& sprite, int bucket, int& w, int& h);
+    // Uploads a surface rasterised at w x h for the sprite (and frees it).
+    Texture upload(const Sprite& sprite, SDL_Surface* surf, int w, int h, int& page);
+    bool cached(const Sprite& sprite, int bucket);
+    void add(const Sprite& sprite, int bucket, const Texture& t, int page);
+    Texture makeStreaming(const Sprite& sprite);
+    void drop(std::unordered_map<std::uint64_t, Entry>::iterator it);
+    void dropGoneSprites();
+    void enforceBudget();
+    std::size_t ownTextures() const;
 
     SDL_Renderer* renderer_;
     std::unordered_map<std::uint64_t, Entry> entries_;
+    std::vector<std::unique_ptr<Page>> pages_;  // null where a page was freed
     std::unordered_map<std::uint64_t, bool> failed_;
     long frame_ = 0;
+    std::size_t budget_ = std::size_t{256} << 20;
     TextureCacheStats stats_;
+    struct Gone;
+    std::shared_ptr<Gone> gone_;
 };
 
 }  // namespace engine

@@ -360,18 +360,27 @@ void VideoPlayer::updateTargetImage() {
     // Pixels are copied for drawing only when something draws.
     RenderSystem* render = World::current().findSystem<RenderSystem>();
     if (!render || !render->target()) return;
-    image->sprite = Sprite::fromPixels("video:" + clip_, f->width, f->height, f->rgba);
+    if (showPicture(*f)) image->sprite = rt_->sprite;
+}
+
+bool VideoPlayer::showPicture(const VideoFrame& f) {
+    // One sprite per player, its pixels (and so its one texture) updated in place.
+    auto& rt = *rt_;
+    if (rt.sprite && rt.spriteSerial == f.serial) return true;
+    if (!rt.sprite) {
+        rt.sprite = Sprite::fromPixels("video:" + clip_, f.width, f.height, f.rgba);
+        if (!rt.sprite) return false;
+    }
+    if (!rt.sprite->updatePixels(f.width, f.height, f.rgba)) return false;
+    rt.spriteSerial = f.serial;
+    return true;
 }
 
 void VideoPlayer::onOverlay() {
     auto& rt = *rt_;
     const VideoFrame* f = rt.current.get();
     if (renderMode_ != VideoRenderMode::CameraPlane || !f) return;
-    if (!rt.sprite || rt.spriteSerial != f->serial) {
-        rt.sprite = Sprite::fromPixels("video:" + clip_, f->width, f->height, f->rgba);
-        rt.spriteSerial = f->serial;
-    }
-    if (!rt.sprite) return;
+    if (!showPicture(*f)) return;
     float sw = static_cast<float>(Overlay::screenWidth());
     float sh = static_cast<float>(Overlay::screenHeight());
     // Fitted inside the screen at its own shape; the bands stay black.

@@ -33,7 +33,7 @@ enum class VideoRenderMode { CameraPlane = 0, UIImage = 1, APIOnly = 2 };
 class VideoPlayer : public Component {
   public:
     // Pictures decoded ahead of time; bounds memory (a 1080p picture is 8 MB).
-    static constexpr std::size_t kQueuedFrames = 4;
+    static constexpr std::size_t kQueuedFrames = 2;
 
     VideoPlayer() = default;
     VideoPlayer(const VideoPlayer& other) = default;  // a copy starts unprepared
@@ -98,6 +98,7 @@ class VideoPlayer : public Component {
     void finishIfDone();
     void shutdownWorker();
     void updateTargetImage();
+    bool showPicture(const VideoFrame& frame);
     static void decodeLoop(std::shared_ptr<Shared> shared, std::filesystem::path file);
 
     std::string clip_;

@@ -21,3 +21,25 @@ endif()
 if(NOT rss GREATER 0)
     message(FATAL_ERROR "peak_rss_kib = ${rss}")
 endif()
+
+# Drawn offscreen, the render figures are there too: draw-list time apart from present,
+# draw calls and texture bytes.
+execute_process(
+    COMMAND ${APP} --headless --offscreen --window 320x180 --scene demo --frames 6 --stats
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
+if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "exit code ${rc}\n${err}")
+endif()
+string(JSON list ERROR_VARIABLE e1 GET "${out}" render draw_list p99_ms)
+string(JSON present ERROR_VARIABLE e2 GET "${out}" render present max_ms)
+string(JSON calls ERROR_VARIABLE e3 GET "${out}" render draw_calls max)
+string(JSON bytes ERROR_VARIABLE e4 GET "${out}" render texture_bytes max)
+string(JSON raster ERROR_VARIABLE e5 GET "${out}" render raster max_ms)
+foreach(e e1 e2 e3 e4 e5)
+    if(${e})
+        message(FATAL_ERROR "no render figures (${${e}}):\n${out}")
+    endif()
+endforeach()
+if(NOT calls GREATER 0 OR NOT bytes GREATER 0)
+    message(FATAL_ERROR "draw_calls ${calls}, texture_bytes ${bytes}:\n${out}")
+endif()

@@ -163,3 +163,44 @@ TEST(DemoScene, LoadsWithoutErrorsAndShowsItsParts) {
 }
 
 }  // namespace
+
+// Under X with no window manager (Xvfb alone), SDL's own fullscreen is granted by no
+// one while SDL believes it: the display covers the desktop by itself instead, and the
+// output size it reports is always the window's real one. Run by hand:
+// SDL_VIDEODRIVER=x11 xvfb-run -s "-screen 0 1920x1080x24" engine_tests
+// --gtest_filter='DisplayX11*'
+TEST(DisplayX11, FullscreenWithoutAWindowManagerHasTheSizeItReports) {
+    const char* v = std::getenv("SDL_VIDEODRIVER");
+    if (!v || std::strcmp(v, "x11") != 0) GTEST_SKIP() << "needs SDL_VIDEODRIVER=x11";
+    DisplayOptions o;
+    o.width = 640;
+    o.height = 360;
+    o.vsync = false;
+    std::string error;
+    auto d = Display::open(o, &error);
+    ASSERT_TRUE(d) << error;
+    SDL_Rect desk{};
+    SDL_GetDisplayBounds(0, &desk);
+    auto settle = [&] {
+        for (int i = 0; i < 20; ++i) {
+            SDL_Event e;
+            while (SDL_PollEvent(&e))
+                d->handleEvent(e);
+            d->syncSize();
+            d->present();
+            SDL_Delay(10);
+        }
+    };
+    settle();
+    EXPECT_EQ(d->width(), 640);
+    d->setFullscreen(true);
+    settle();
+    EXPECT_TRUE(d->fullscreen());
+    EXPECT_EQ(d->width(), desk.w);
+    EXPECT_EQ(d->height(), desk.h);
+    d->setFullscreen(false);
+    settle();
+    EXPECT_FALSE(d->fullscreen());
+    EXPECT_EQ(d->width(), 640);
+    EXPECT_EQ(d->height(), 360);
+}

@@ -327,3 +327,41 @@ TEST_F(RenderGolden, LineAndOverlayFade) {
 }
 
 }  // namespace
+
+// Large art whose rasterised size ends inside its last texel, drawn big enough that the
+// software renderer draws it as a grid of cells: every cell must show (a tinted splash
+// drew nothing at 720-990 pixels wide).
+TEST(RenderGoldenLarge, SplitArtEndingInsideItsLastTexelStillDraws) {
+    Harness h;
+    HeadlessScreen screen(h, 1200, 900);
+    GameObject* go = GameObject::create("Main Camera");
+    go->setTag("MainCamera");
+    go->transform()->setPosition({0, 0, -10});
+    auto* cam = go->addComponent<Camera>();
+    cam->orthographicSize = 4.5f;
+    cam->backgroundColor = {0.2f, 0.2f, 0.3f, 1};
+    auto art = Sprite::fromSvgText(
+        "blot", R"(<svg xmlns="http://www.w3.org/2000/svg" width="1400" height="1000">
+  <ellipse cx="700" cy="500" rx="690" ry="490" fill="#ffffff"/>
+  <circle cx="300" cy="300" r="200" fill="#808080"/>
+</svg>)");
+    ASSERT_TRUE(art);
+    // Widths whose size bucket is 990x708 pixels (the art's 1400x1000 over sqrt 2).
+    for (float width : {7.5f, 9.0f}) {
+        GameObject* g = GameObject::create("blot");
+        g->transform()->setLocalScale(Vector3(width / 14.0f));
+        auto* r = g->addComponent<SpriteRenderer>();
+        r->sprite = art;
+        r->color = {0.99f, 0.11f, 0.23f, 1};
+        h.step(1);
+        Picture p(screen.capture());
+        EXPECT_TRUE(near(p.at(600, 450), 252, 28, 59)) << width << " " << str(p.at(600, 450));
+        // Cells at the far edges too (right and top), not only the first.
+        EXPECT_TRUE(near(p.at(600 + 300, 450), 252, 28, 59)) << width;
+        EXPECT_TRUE(near(p.at(600, 450 + 200), 252, 28, 59)) << width;
+        if (width == 9.0f) {
+            EXPECT_TRUE(golden::matches(p.s, "split_large_art"));
+        }
+        destroyImmediate(g);
+    }
+}

@@ -11,6 +11,7 @@
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
+#include "engine/render/particles.h"
 #include "engine/render/render_queue.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sorting_layers.h"
@@ -25,6 +26,16 @@ using engine::testing::Harness;
 using engine::testing::HeadlessScreen;
 
 namespace {
+
+// The main camera, looking at the origin from 10 units back.
+Camera* mainCamera(float orthographicSize) {
+    GameObject* go = GameObject::create("Main Camera");
+    go->setTag("MainCamera");
+    go->transform()->setPosition({0, 0, -10});
+    auto* cam = go->addComponent<Camera>();
+    cam->orthographicSize = orthographicSize;
+    return cam;
+}
 
 TEST(SvgSize, FromWidthHeightOrViewBox) {
     struct Case {
@@ -41,6 +52,10 @@ TEST(SvgSize, FromWidthHeightOrViewBox) {
         {R"(<svg/>)", false, 0, 0},
         {R"(<notsvg width="1" height="1"/>)", false, 0, 0},
         {R"(<svg width="10" height="10">)", false, 0, 0},  // not well formed
+        {R"(<svg width="16384" height="10"/>)", true, 16384, 10},
+        {R"(<svg width="1e7" height="1e7"/>)", false, 0, 0},  // beyond any drawn size
+        {R"(<svg viewBox="0 0 1e300 1"/>)", false, 0, 0},
+        {R"(<svg width="1e999" height="1"/>)", false, 0, 0},
     };
     for (const Case& c : cases) {
         int w = 0, h = 0;
@@ -205,17 +220,151 @@ TEST(TextureCacheTest, UnusedTexturesAreDroppedAfterAWhile) {
     Harness h;
     HeadlessScreen screen(h, 16, 16);
     TextureCache& cache = *RenderSystem::of(h.world()).textures();
-    auto kept = Sprite::fromSvgText("kept", R"(<svg width="10" height="10"/>)");
-    auto idle = Sprite::fromSvgText("idle", R"(<svg width="10" height="10"/>)");
-    cache.get(*kept, 10, 10);
-    cache.get(*idle, 10, 10);
+    // Too large for an atlas page: textures of their own.
+    auto kept = Sprite::fromSvgText("kept", R"(<svg width="600" height="600"/>)");
+    auto idle = Sprite::fromSvgText("idle", R"(<svg width="600" height="600"/>)");
+    cache.get(*kept, 600, 600);
+    cache.get(*idle, 600, 600);
     EXPECT_EQ(cache.stats().textures, 2u);
     for (int f = 0; f < 700; ++f) {
-        cache.get(*kept, 10, 10);
+        cache.get(*kept, 600, 600);
         cache.endFrame(600);
     }
     EXPECT_EQ(cache.stats().textures, 1u);
-    EXPECT_EQ(cache.stats().bytes, 10u * 10u * 4u);
+    EXPECT_EQ(cache.stats().bytes, 600u * 600u * 4u);
+}
+
+// A sprite that no longer exists can never be drawn: its textures go at the frame's
+// end, not after the idle time; and the cache stays within its budget by dropping the
+// least recently drawn textures (never one drawn in this frame).
+TEST(TextureCacheTest, TexturesOfGoneSpritesAreFreedAtOnceAndTheBudgetHolds) {
+    Harness h;
+    HeadlessScreen screen(h, 16, 16);
+    TextureCache& cache = *RenderSystem::of(h.world()).textures();
+    const char* big = R"(<svg width="600" height="600"/>)";
+    const std::size_t bytes = 600u * 600u * 4u;
+    auto kept = Sprite::fromSvgText("kept", big);
+    auto gone = Sprite::fromSvgText("gone", big);
+    cache.get(*kept, 600, 600);
+    cache.get(*gone, 600, 600);
+    gone.reset();
+    EXPECT_EQ(cache.stats().textures, 2u);
+    cache.endFrame();
+    EXPECT_EQ(cache.stats().textures, 1u);
+    EXPECT_EQ(cache.stats().bytes, bytes);
+
+    cache.setBudget(2 * bytes + bytes / 2);  // two fit, a third does not
+    std::vector<std::shared_ptr<Sprite>> more;
+    for (int i = 0; i < 3; ++i) {
+        more.push_back(Sprite::fromSvgText("m" + std::to_string(i), big));
+        cache.get(*more.back(), 600, 600);
+        cache.endFrame();
+    }
+    EXPECT_LE(cache.stats().bytes, cache.budget());
+    EXPECT_EQ(cache.stats().textures, 2u);
+    // The oldest (kept, then m0) went; the newest stay and are hits.
+    long hits = cache.stats().hits;
+    cache.get(*more[2], 600, 600);
+    EXPECT_EQ(cache.stats().hits, hits + 1);
+    // Drawn in one frame, all stay even over the budget (nothing is dropped mid-frame).
+    for (auto& m : more)
+        EXPECT_TRUE(cache.get(*m, 600, 600).sdl);
+    EXPECT_EQ(cache.stats().textures, 3u);
+}
+
+// Small art shares atlas pages: many sprites drawn in sorted order take one draw call,
+// the picture is the same as with textures of their own (the golden images), and the
+// page goes when the last art on it does.
+TEST(TextureCacheTest, SmallArtSharesAnAtlasPageAndDrawsInOneCall) {
+    Harness h;
+    HeadlessScreen screen(h, 320, 180);
+    mainCamera(0.9f);
+    TextureCache& cache = *RenderSystem::of(h.world()).textures();
+    std::vector<std::shared_ptr<Sprite>> art;
+    const char* fills[] = {"#ff0000", "#00ff00", "#0000ff", "#ffff00", "#ff00ff", "#00ffff"};
+    for (int i = 0; i < 6; ++i) {
+        art.push_back(Sprite::fromSvgText(
+            std::string("a") + fills[i],
+            std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40">)") +
+                R"(<rect width="40" height="40" fill=")" + fills[i] + R"("/></svg>)"));
+        for (int k = 0; k < 5; ++k) {
+            GameObject* g = GameObject::create("s");
+            g->transform()->setPosition({-1.4f + 0.5f * i, -0.6f + 0.3f * k, 0});
+            auto* r = g->addComponent<SpriteRenderer>();
+            r->sprite = art.back();
+            r->sortingOrder = (i * 7 + k * 3) % 5;  // interleaved in the sorted order
+        }
+    }
+    h.step(1);
+    auto& rs = RenderSystem::of(h.world());
+    EXPECT_EQ(rs.stats().items, 30u);
+    EXPECT_EQ(rs.stats().drawCalls, 1u);
+    EXPECT_EQ(cache.stats().pages, 1u);
+    EXPECT_EQ(cache.stats().textures, 1u);
+    // Each square shows its own colour edge to edge (no neighbour bleeding in).
+    SDL_Surface* p = screen.capture();
+    auto at = [&](int x, int y) {
+        SDL_Color c;
+        SDL_GetRGBA(*reinterpret_cast<Uint32*>(static_cast<Uint8*>(p->pixels) +
+                                               (p->h - 1 - y) * p->pitch + x * 4),
+                    p->format, &c.r, &c.g, &c.b, &c.a);
+        return c;
+    };
+    SDL_Color red = at(160 - 140 + 19, 90 - 60 + 19), green = at(160 - 90 - 19, 90 - 60);
+    SDL_FreeSurface(p);
+    EXPECT_GT(red.r, 230);
+    EXPECT_LT(red.g + red.b, 20);
+    EXPECT_GT(green.g, 230);
+    EXPECT_LT(green.r + green.b, 20);
+    for (const char* name : {"s"})
+        while (GameObject* g = GameObject::find(name))
+            destroyImmediate(g);
+    art.clear();
+    h.step(1);
+    EXPECT_EQ(cache.stats().pages, 0u);
+    EXPECT_EQ(cache.stats().bytes, 0u);
+}
+
+// A sprite whose pixels are replaced in place (video pictures) keeps one texture,
+// updated, rather than one per picture.
+TEST(TextureCacheTest, StreamingSpriteKeepsOneTextureUpdatedInPlace) {
+    Harness h;
+    HeadlessScreen screen(h, 4, 4);
+    TextureCache& cache = *RenderSystem::of(h.world()).textures();
+    auto video = Sprite::fromPixels("video", 4, 4, std::vector<std::uint8_t>(64, 0));
+    ASSERT_TRUE(video);
+    SDL_Texture* first = nullptr;
+    for (int picture = 1; picture <= 5; ++picture) {
+        std::vector<std::uint8_t> px(64, static_cast<std::uint8_t>(picture * 40));
+        for (std::size_t i = 3; i < px.size(); i += 4)
+            px[i] = 255;
+        ASSERT_TRUE(video->updatePixels(4, 4, px));
+        Texture t = cache.get(*video, 4, 4);
+        if (!first) first = t.sdl;
+        EXPECT_EQ(t.sdl, first);
+        cache.endFrame();
+    }
+    EXPECT_EQ(cache.stats().textures, 1u);
+    // What is drawn is the latest picture.
+    RenderQueue q;
+    q.reset(RenderQueue::Space::Screen);
+    RenderVertex v[4] = {{{0, 0, 0}, Color::white(), {0, 1}},
+                         {{0, 4, 0}, Color::white(), {0, 0}},
+                         {{4, 4, 0}, Color::white(), {1, 0}},
+                         {{4, 0, 0}, Color::white(), {1, 1}}};
+    q.addQuad(video.get(), {}, v, 0, 0, 0);
+    q.sort();
+    RenderSystem::of(h.world()).drawQueue(q, nullptr);
+    SDL_Surface* p = screen.target().readPixels();
+    ASSERT_TRUE(p);
+    Uint8 r, g, b, a;
+    SDL_GetRGBA(*static_cast<Uint32*>(p->pixels), p->format, &r, &g, &b, &a);
+    SDL_FreeSurface(p);
+    EXPECT_NEAR(r, 200, 2);
+    // Wrong sizes are refused, and an SVG has no pixels to replace.
+    EXPECT_FALSE(video->updatePixels(4, 4, std::vector<std::uint8_t>(10)));
+    auto svg = Sprite::fromSvgText("svg", R"(<svg width="4" height="4"/>)");
+    EXPECT_FALSE(svg->updatePixels(4, 4, std::vector<std::uint8_t>(64)));
 }
 
 TEST(TextureCacheTest, BucketsStepBySquareRootOfTwo) {
@@ -414,3 +563,131 @@ TEST(RenderSystemTest, CullingMaskAndDisabledRenderersAreSkipped) {
 }
 
 }  // namespace
+
+// Geometry far larger than the screen (a sprite scaled by 1e5, a particle 1e5 units
+// across, a mesh with a NaN corner) is cut to the view or skipped: the software renderer
+// draws what shows and does not crash.
+TEST(RenderSystemTest, HugeAndNonFiniteGeometryIsCutToTheView) {
+    Harness h;
+    HeadlessScreen screen(h, 320, 180);
+    mainCamera(0.9f);
+    auto art = Sprite::fromSvgText(
+        "sq",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64"><rect width="64" height="64" fill="#00ff00"/></svg>)");
+    struct Case {
+        const char* what;
+        float spriteScale, particleSize;
+    } cases[] = {{"sprite scaled 1e5", 1e5f, 0},
+                 {"sprite scaled 1e9", 1e9f, 0},
+                 {"particle 1e5 across", 0, 1e5f}};
+    for (const Case& c : cases) {
+        GameObject* g = GameObject::create(c.what);
+        if (c.spriteScale > 0) {
+            g->transform()->setLocalScale(Vector3(c.spriteScale));
+            g->addComponent<SpriteRenderer>()->sprite = art;
+        } else {
+            auto* ps = g->addComponent<ParticleSystem>();
+            ps->sprite = art;
+            ps->startSize = FloatRange{c.particleSize};
+            ps->startSpeed = FloatRange{0};
+            ps->bursts.push_back({});
+        }
+        h.step(3);
+        SDL_Surface* p = screen.capture();
+        ASSERT_TRUE(p) << c.what;
+        SDL_Color mid;
+        SDL_GetRGBA(
+            *reinterpret_cast<Uint32*>(static_cast<Uint8*>(p->pixels) + 90 * p->pitch + 160 * 4),
+            p->format, &mid.r, &mid.g, &mid.b, &mid.a);
+        SDL_FreeSurface(p);
+        EXPECT_GT(mid.g, 200) << c.what;
+        EXPECT_LT(mid.r, 40) << c.what;
+        destroyImmediate(g);
+    }
+    // A NaN corner: nothing drawn, nothing crashes.
+    RenderQueue q;
+    q.reset(RenderQueue::Space::Screen);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    RenderVertex v[4] = {{{0, 0, 0}}, {{nan, 100, 0}}, {{100, 100, 0}}, {{100, 0, 0}}};
+    q.addQuad(art.get(), {}, v, 0, 0, 0);
+    q.sort();
+    auto& rs = RenderSystem::of(h.world());
+    std::size_t culled = rs.stats().culled;
+    rs.drawQueue(q, nullptr);
+    EXPECT_EQ(rs.stats().culled, culled + 1);
+}
+
+// Screenshots go into the folder given (made when missing), and presses within one
+// second get names of their own rather than overwriting each other.
+TEST(RenderSystemTest, ScreenshotNamesAreUniqueInTheirFolder) {
+    auto folder = std::filesystem::temp_directory_path() /
+                  ("tapland-shots-" + std::to_string(::getpid())) / "screenshots";
+    std::filesystem::remove_all(folder.parent_path());
+    std::time_t when = 1766577600;  // one fixed second
+    auto first = nextScreenshotPath(folder, when);
+    ASSERT_FALSE(first.empty());
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+    EXPECT_EQ(first.parent_path(), folder);
+    EXPECT_EQ(first.extension(), ".png");
+    EXPECT_EQ(first.filename().string().rfind("tapland-", 0), 0u);
+    auto second = nextScreenshotPath(folder, when);  // handed out, not yet written
+    EXPECT_NE(first, second);
+    // A file already there from an earlier run is not overwritten either.
+    auto later = when + 7;
+    auto existing = nextScreenshotPath(folder, later);
+    std::ofstream(existing) << "x";
+    std::filesystem::path third;
+    for (int i = 0; i < 3; ++i)
+        third = nextScreenshotPath(folder, later);
+    EXPECT_NE(third, existing);
+    EXPECT_TRUE(std::filesystem::exists(existing));
+    std::filesystem::remove_all(folder.parent_path());
+}
+
+// Large art is rasterised in bands of rows side by side: put together, the bands are
+// the picture rasterised whole (shapes and gradients crossing the cuts included).
+TEST(SpriteBands, BandsPutTogetherAreThePictureRasterisedWhole) {
+    auto art = Sprite::fromSvgText(
+        "bands",
+        R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="960" height="540" viewBox="0 0 1920 1080">
+  <defs><linearGradient id="g" gradientUnits="userSpaceOnUse" x1="0" y1="0" x2="0" y2="1080">
+    <stop offset="0" stop-color="#b8e2ff"/><stop offset="1" stop-color="#ff7466"/></linearGradient></defs>
+  <rect width="1920" height="1080" fill="url(#g)"/>
+  <circle cx="700" cy="540" r="400" fill="#34495e"/>
+  <path d="M0 900 C400 700 900 1000 1920 760 L1920 1080 L0 1080 Z" fill="#7fffa0" stroke="#2c3e50" stroke-width="9"/>
+</svg>)svg");
+    ASSERT_TRUE(art);
+    for (auto [w, h] : {std::pair{700, 394}, std::pair{1357, 763}}) {
+        SDL_Surface* whole = art->rasterise(w, h);
+        ASSERT_TRUE(whole);
+        const int bands = 5;
+        long differ = 0;
+        int worst = 0;
+        for (int b = 0; b < bands; ++b) {
+            int y0 = whole->h * b / bands, y1 = whole->h * (b + 1) / bands;
+            SDL_Surface* band = art->rasteriseRows(w, h, y0, y1 - y0);
+            ASSERT_TRUE(band) << b;
+            EXPECT_EQ(band->w, whole->w);
+            EXPECT_GE(band->h, y1 - y0);
+            for (int y = 0; y < y1 - y0; ++y)
+                for (int x = 0; x < whole->w; ++x) {
+                    const Uint8* a =
+                        static_cast<const Uint8*>(whole->pixels) + (y0 + y) * whole->pitch + x * 4;
+                    const Uint8* c =
+                        static_cast<const Uint8*>(band->pixels) + y * band->pitch + x * 4;
+                    int d = 0;
+                    for (int k = 0; k < 4; ++k)
+                        d = std::max(d, std::abs(a[k] - c[k]));
+                    worst = std::max(worst, d);
+                    differ += d > 8 ? 1 : 0;
+                }
+            SDL_FreeSurface(band);
+        }
+        EXPECT_LT(differ, whole->w * 2) << w << "x" << h << " worst " << worst;
+        SDL_FreeSurface(whole);
+    }
+    // Art that cannot be cut so is rasterised whole by the caller.
+    auto squeezed =
+        Sprite::fromSvgText("sq", R"(<svg width="100" height="50" viewBox="0 0 10 10"/>)");
+    EXPECT_EQ(squeezed->rasteriseRows(100, 50, 0, 10), nullptr);
+}

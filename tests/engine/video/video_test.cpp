@@ -9,11 +9,15 @@
 #include "engine/audio/audio_system.h"
 
 #include "engine/core/game_object.h"
+#include "engine/render/render_system.h"
 #include "engine/render/sprite.h"
+#include "engine/render/texture_cache.h"
 #include "engine/testing/harness.h"
 #include "engine/testing/harness_world.h"
 #include "engine/testing/watchdog.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/video/video_decoder.h"
 #include "engine/video/video_player.h"
 
@@ -280,7 +284,12 @@ TEST(VideoPlayer, DrawsOnTheCameraPlane) {
 TEST(VideoPlayer, GivesPicturesToAUiImage) {
     engine::testing::Harness h;
     engine::testing::HeadlessScreen screen(h, 128, 96);
-    auto* image = GameObject::create("Screen")->addComponent<Image>();
+    GameObject* canvas = GameObject::create("Canvas");
+    canvas->addComponent<Canvas>();
+    GameObject* screenObject = GameObject::create("Screen", canvas->transform());
+    auto* rt = screenObject->addComponent<RectTransform>();
+    rt->setAnchors({0, 0}, {1, 1});
+    auto* image = screenObject->addComponent<Image>();
     auto* vp = GameObject::create("Intro")->addComponent<VideoPlayer>();
     vp->setClip(kMedia + "clip10_vp9.webm");
     vp->setRenderMode(VideoRenderMode::UIImage);
@@ -291,8 +300,13 @@ TEST(VideoPlayer, GivesPicturesToAUiImage) {
     EXPECT_EQ(image->sprite->pixelWidth(), 64);
     EXPECT_EQ(image->sprite->pixelHeight(), 48);
     auto first = image->sprite;
-    h.advance(0.2f);
-    EXPECT_NE(image->sprite, first) << "each new picture replaces the sprite";
+    std::uint64_t version = first->pixelVersion();
+    auto& textures = *RenderSystem::of(h.world()).textures();
+    h.advance(1.0f);
+    // Each new picture replaces the pixels of one sprite, drawn from one texture.
+    EXPECT_EQ(image->sprite, first);
+    EXPECT_GT(first->pixelVersion(), version + 5);
+    EXPECT_EQ(textures.stats().textures, 1u);
 }
 
 TEST(VideoPlayer, MutedAudioStillLetsTheVideoEnd) {
