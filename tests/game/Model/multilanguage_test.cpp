@@ -249,8 +249,7 @@ TEST_F(LanguageFiles, DamagedOrMissingFilesAreNamedInTheLogAndTheGameRunsOn) {
     auto h2 = launch();
     MultilanguageStrings::Init();
     ASSERT_FALSE(h2->log().errors().empty());
-    EXPECT_NE(h2->log().errors().back().find("Game/multilanguage-strings:1:"),
-              std::string::npos)
+    EXPECT_NE(h2->log().errors().back().find("Game/multilanguage-strings:1:"), std::string::npos)
         << h2->log().errors().back();
 }
 
