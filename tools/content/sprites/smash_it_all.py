@@ -339,12 +339,12 @@ def make_bell_and_panel(sheet):
     s = Svg(70, 70)
     s.add(circle(35, 35, 26, fill=ORANGE, sw=5))
     sheet.save("smash_bell_clapper.svg", s, "The bell's clapper.")
+    # A red glow over the whole view, strongest at the edges, so that it shows on every
+    # screen shape; the middle stays clear enough to keep playing.
     s = Svg(2400, 1400)
-    s.add(path("M0 0 L2400 0 L2400 1400 L0 1400 Z M140 140 L140 1260 L2260 1260 L2260 140 Z",
-               fill="#ff3b3b", stroke=None, fill_rule="evenodd"))
-    for x in range(60, 2400, 240):
-        s.add(circle(x, 70, 34, fill=YELLOW, stroke=None), circle(x, 1330, 34, fill=YELLOW, stroke=None))
-    sheet.save("smash_red_panel.svg", s, "The party's flashing red frame of lights around the view (24 x 14 units, hollow).")
+    glow = s.radial(0, 0, 100, [(0, "#ff3b3b", 0.12), (0.55, "#ff3b3b", 0.3), (1, "#ff3b3b", 0.75)])
+    s.add(g(rect(-100, -100, 200, 200, fill=glow, stroke=None), tr(1200, 700, sx=9.0, sy=6.2)))
+    sheet.save("smash_red_panel.svg", s, "The party's flashing red glow over the view (24 x 14 units; see-through, strongest at the edges).")
 
 
 def _track(colour, leftwards):
