@@ -265,18 +265,18 @@ def make_objects(sheet):
 
 
 def make_background(sheet):
-    W, H = 2400, 1400
+    W, H = 2800, 1700
     s = Svg(W, H)
     s.add(rect(0, 0, W, H, fill=s.linear(0, 0, 0, H, [(0, lighter(SKY, 0.3)), (1, lighter(LILAC, 0.5))]), stroke=None))
     # High windows with sky and clouds, a floor, and two recycling bins at the far end.
     for x in range(160, W, 420):
-        s.add(rect(x, 150, 260, 220, 30, fill=SKY, stroke=lighter(NAVY, 0.5), sw=10))
-        s.add(A.cloud(x + 110, 260, 0.5))
-        s.add(path("M%d 150 L%d 370 M%d 260 L%d 260" % (x + 130, x + 130, x, x + 260), stroke=lighter(NAVY, 0.5), sw=8))
-    s.add(rect(0, 1040, W, 360, fill=s.linear(0, 1040, 0, H, [(0, lighter(MINT, 0.2)), (1, MINT)]), stroke=None))
-    for x in range(0, W, 200):
-        s.add(path("M%d 1040 L%d 1400" % (x, x - 120), stroke=lighter(MINT, 0.5), sw=4))
-    sheet.save("smash_background.svg", s, "Backdrop of the recycling hall (24 x 14 units, bigger than any view, so the shake hides no corner).")
+        s.add(rect(x, 300, 260, 220, 30, fill=SKY, stroke=lighter(NAVY, 0.5), sw=10))
+        s.add(A.cloud(x + 110, 410, 0.5))
+        s.add(path("M%d 300 L%d 520 M%d 410 L%d 410" % (x + 130, x + 130, x, x + 260), stroke=lighter(NAVY, 0.5), sw=8))
+    s.add(rect(0, 1190, W, 510, fill=s.linear(0, 1190, 0, H, [(0, lighter(MINT, 0.2)), (1, MINT)]), stroke=None))
+    for x in range(0, W + 200, 200):
+        s.add(path("M%d 1190 L%d 1700" % (x, x - 170), stroke=lighter(MINT, 0.5), sw=4))
+    sheet.save("smash_background.svg", s, "Backdrop of the recycling hall (28 x 17 units, bigger than any view, so the shake hides no corner).")
 
 
 def make_belt(sheet):
@@ -341,10 +341,10 @@ def make_bell_and_panel(sheet):
     sheet.save("smash_bell_clapper.svg", s, "The bell's clapper.")
     # A red glow over the whole view, strongest at the edges, so that it shows on every
     # screen shape; the middle stays clear enough to keep playing.
-    s = Svg(2400, 1400)
-    glow = s.radial(0, 0, 100, [(0, "#ff3b3b", 0.12), (0.55, "#ff3b3b", 0.3), (1, "#ff3b3b", 0.75)])
-    s.add(g(rect(-100, -100, 200, 200, fill=glow, stroke=None), tr(1200, 700, sx=9.0, sy=6.2)))
-    sheet.save("smash_red_panel.svg", s, "The party's flashing red glow over the view (24 x 14 units; see-through, strongest at the edges).")
+    s = Svg(2800, 1700)
+    glow = s.radial(0, 0, 100, [(0, "#ff3b3b", 0.12), (0.45, "#ff3b3b", 0.3), (0.8, "#ff3b3b", 0.75)])
+    s.add(g(rect(-140, -140, 280, 280, fill=glow, stroke=None), tr(1400, 850, sx=10.0, sy=6.07)))
+    sheet.save("smash_red_panel.svg", s, "The party's flashing red glow over the view (28 x 17 units; see-through, strongest at the edges).")
 
 
 def _track(colour, leftwards):
