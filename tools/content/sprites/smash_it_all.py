@@ -342,7 +342,7 @@ def make_bell_and_panel(sheet):
     # A red glow over the whole view, strongest at the edges, so that it shows on every
     # screen shape; the middle stays clear enough to keep playing.
     s = Svg(2800, 1700)
-    glow = s.radial(0, 0, 100, [(0, "#ff3b3b", 0.12), (0.45, "#ff3b3b", 0.3), (0.8, "#ff3b3b", 0.75)])
+    glow = s.radial(0, 0, 100, [(0, "#ff3b3b", 0.0), (0.45, "#ff3b3b", 0.12), (0.8, "#ff3b3b", 0.6)])
     s.add(g(rect(-140, -140, 280, 280, fill=glow, stroke=None), tr(1400, 850, sx=10.0, sy=6.07)))
     sheet.save("smash_red_panel.svg", s, "The party's flashing red glow over the view (28 x 17 units; see-through, strongest at the edges).")
 
