@@ -220,6 +220,77 @@ def _():
     return out, ["lowpass", 4500, "reverb", 25, 50, 50]
 
 
+# --- Smash It All --------------------------------------------------------------------------
+
+
+@recipe("tap_smash_it_all", "Tap on the Smash It All menu icon: a press thump and a squeaky squish.")
+def _():
+    out = buffer(0.45)
+    add(out, env_exp(osc(sweep(180, 60, 0.2)), 0.06, attack=0.002), 0, 0.9)
+    add(out, marimba(84, 0.3, 0.1), 0.1, 0.6)
+    add(out, marimba(91, 0.3, 0.1), 0.17, 0.7)
+    return out, []
+
+
+def _press(seed, f0):
+    d = 0.32
+    out = buffer(d)
+    add(out, env_exp(osc(sweep(f0, f0 * 0.4, 0.2), harmonics=[(1, 1.0), (2, 0.3)]), 0.07, attack=0.002), 0, 0.9)
+    hiss = env_exp(svf(noise(0.28, seed), sweep(3000, 900, 0.28), q=1.0, mode="band"), 0.1, attack=0.01)
+    add(out, hiss, 0.03, 0.35)
+    return out, ["lowpass", 5000]
+
+
+@recipe("smash_press_1", "The press stroke: a deep thump with a hydraulic hiss.")
+def _():
+    return _press(31, 150)
+
+
+@recipe("smash_press_2", "The press stroke, a second take: a little higher.")
+def _():
+    return _press(32, 175)
+
+
+@recipe("smash_press_3", "The press stroke, a third take: a little lower.")
+def _():
+    return _press(33, 130)
+
+
+@recipe("smash_squish", "An organic object squashed: a wet, funny squish.")
+def _():
+    d = 0.35
+    squelch = env_exp(svf(noise(d, 41), sweep(2200, 300, d), q=3.0, mode="band"), 0.1, attack=0.004)
+    blob = env_exp(osc(sweep(220, 90, d)), 0.08)
+    out = [a + 0.6 * b for a, b in zip(squelch, blob)]
+    return out, ["lowpass", 5000]
+
+
+@recipe("smash_crunch", "An inorganic object squashed: a tinny crumple with a clank.")
+def _():
+    d = 0.35
+    out = buffer(d)
+    for i, t in enumerate((0, 0.03, 0.07, 0.12)):
+        add(out, env_exp(svf(noise(0.08, 51 + i), 3200 - 400 * i, q=4.0, mode="band"), 0.02, attack=0.001), t, 0.6)
+    add(out, env_exp(osc(const(640, 0.3), harmonics=[(1, 1.0), (2.7, 0.5), (5.1, 0.25)]), 0.06), 0.01, 0.35)
+    return out, ["lowpass", 7000]
+
+
+@recipe("smash_countdown", "Before the party: a bouncy four-note arpeggio (its pitch falls as it repeats).")
+def _():
+    out = buffer(0.8)
+    for i, m in enumerate((72, 76, 79, 84)):
+        add(out, marimba(m, 0.3, 0.09), i * 0.2, 0.8)
+    return out, []
+
+
+@recipe("smash_bell", "The party bell: a bright ringing that repeats (it loops during the party).")
+def _():
+    out = buffer(1.0)
+    for i in range(5):
+        add(out, bell(91 if i % 2 == 0 else 88, 0.5, 0.12), i * 0.2, 0.55)
+    return out, []
+
+
 # --- intro --------------------------------------------------------------------------------
 
 

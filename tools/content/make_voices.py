@@ -30,6 +30,7 @@ OUT = os.path.join(ROOT, "content", "resources", "Game", "MultilangSounds")
 # numbers serve the parental gate.
 LINES = {
     "game_whack_a_hamster": ("Whack a Hamster!", "¡Golpea al hámster!"),
+    "game_smash_it_all": ("Smash it all!", "¡Aplástalo todo!"),
     "number_1": ("One", "Uno"),
     "number_2": ("Two", "Dos"),
     "number_3": ("Three", "Tres"),

@@ -63,6 +63,10 @@ TEST_P(TouchStormTest, FiveMinutesOfRandomTouches) {
     options.seed = std::hash<std::string>{}(scene);
     engine::testing::Harness h(options);
     ASSERT_TRUE(engine::loadProject(h.world(), engine::contentDir()));
+    // Each game's prefab templates stay loaded once it has been opened; open every scene
+    // first, so that a game the storm reaches through the menu does not count as growth.
+    for (const std::string& s : buildList())
+        ASSERT_TRUE(h.loadScene(s));
     ASSERT_TRUE(h.loadScene(scene));
     robustness::TouchStorm storm(h, options.seed ^ 0x5eed);
 

@@ -119,6 +119,41 @@ TEST(ScreenShapes, DancingElfShowsItsPadsElfAndBallClearOfTheBackButtonOnEverySh
     }
 }
 
+TEST(ScreenShapes, SmashItAllShowsBothTracksTheBellAndThePressOnEveryShape) {
+    const char* play[] = {"TrackOrganic", "TrackInorganic", "OrganicBar", "InorganicBar"};
+    for (Shape s : kShapes) {
+        SCOPED_TRACE(s.name);
+        FlowWorld w;
+        open(w, "MgSmashItAllLandscape", s);
+        engine::Camera* cam = engine::Camera::main();
+        ASSERT_NE(cam, nullptr);
+        engine::Rect view = cam->pixelRect();
+        for (const char* path : play) {
+            SCOPED_TRACE(path);
+            auto* sr = w.h.find(path)->getComponent<engine::SpriteRenderer>();
+            EXPECT_TRUE(inside(screenRectOf(*cam, sr->bounds()), view));
+        }
+        // The press's foot at rest and the bell's body, by their anchor points.
+        for (const char* path : {"Prensa", "Bell"}) {
+            SCOPED_TRACE(path);
+            Vector3 p = w.h.find(path)->transform()->position();
+            engine::Rect r = screenRectOf(*cam, {p.x - 1.4f, p.y - 1.0f, 2.8f, 1.0f});
+            EXPECT_TRUE(inside(r, view));
+        }
+        auto* bg = w.h.find("Background")->getComponent<engine::SpriteRenderer>();
+        EXPECT_TRUE(inside(view, screenRectOf(*cam, bg->bounds()), 0.0f));
+        // The back button stays clear of the organic token's track start.
+        engine::Rect back = screenRectOf(*cam, backButtonWorld(w));
+        EXPECT_TRUE(inside(back, view));
+        auto* token = w.h.find("OrganicBar")->getComponent<engine::SpriteRenderer>();
+        engine::Rect tk = screenRectOf(*cam, token->bounds());
+        EXPECT_TRUE(back.x + back.width < tk.x || back.y + back.height < tk.y)
+            << back.x << " " << back.y << " " << back.width << " " << back.height << " token "
+            << tk.x << " " << tk.y;
+        EXPECT_TRUE(w.h.log().errors().empty());
+    }
+}
+
 TEST(ScreenShapes, TheBackButtonIsAFingerWideAtTheReferenceSizeAndWorksOnNarrowedViews) {
     struct Case {
         const char* scene;
