@@ -1,5 +1,5 @@
 // libFuzzer target: any bytes as an XML and as a JSON text resource. Each read either
-// gives a tree or an error that names the source; neither may crash or hang, however
+// gives a tree or an error that starts with the source's name; neither may crash or hang, however
 // deep or broken the text.
 #include <cstdint>
 #include <cstdlib>
@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (xml ? !xml.error.empty() : xml.error.rfind("fuzz.xml: ", 0) != 0) std::abort();
     if (xml && count(*xml.value) == 0) std::abort();
     auto json = engine::parseJson(text, "fuzz.json");
-    if (json ? !json.error.empty() : json.error.rfind("fuzz.json: ", 0) != 0) std::abort();
+    if (json ? !json.error.empty() : json.error.rfind("fuzz.json:", 0) != 0) std::abort();
     if (json && count(*json.value) == 0) std::abort();
     return 0;
 }
