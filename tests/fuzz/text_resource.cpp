@@ -1,6 +1,6 @@
 // libFuzzer target: any bytes as an XML and as a JSON text resource. Each read either
-// gives a tree or an error that starts with the source's name; neither may crash or hang, however
-// deep or broken the text.
+// gives a tree or an error that starts with the source's name; neither may crash or
+// hang, however deep or broken the text.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
