@@ -21,7 +21,7 @@ using flowtest::worldOf;
 
 namespace {
 
-struct PlatformReset : ::testing::Test {
+struct AdsOnTheMenu : ::testing::Test {
     void TearDown() override { engine::Platform::reset(); }
 };
 
@@ -63,7 +63,7 @@ struct MenuWithAds : FlowWorld {
     }
 };
 
-TEST_F(PlatformReset, FiveVisitsOf10sShowTheHouseCardOnTheFifthReturnAndNotAtLaunch) {
+TEST_F(AdsOnTheMenu, FiveVisitsOf10sShowTheHouseCardOnTheFifthReturnAndNotAtLaunch) {
     MenuWithAds m;
     ASSERT_NE(m.ads(), nullptr) << "the menu holds the ads' manager";
     EXPECT_EQ(ShowInterstitialOnInit::TIMES, 1) << "the first start is seen, not counted";
@@ -101,7 +101,7 @@ TEST_F(PlatformReset, FiveVisitsOf10sShowTheHouseCardOnTheFifthReturnAndNotAtLau
     EXPECT_TRUE(m.h.log().errors().empty()) << m.h.log().errors().front();
 }
 
-TEST_F(PlatformReset, TheBannerShowsOnTheMenuAboveItsIconsAndIsHiddenInAGame) {
+TEST_F(AdsOnTheMenu, TheBannerShowsOnTheMenuAboveItsIconsAndIsHiddenInAGame) {
     for (Vector2 screen : {Vector2{1080, 1920}, Vector2{1920, 1080}}) {
         SCOPED_TRACE(screen.x);
         MenuWithAds m;
@@ -117,6 +117,13 @@ TEST_F(PlatformReset, TheBannerShowsOnTheMenuAboveItsIconsAndIsHiddenInAGame) {
             Vector2 top = engine::testing::worldToScreen({corners[1].x, corners[1].y});
             EXPECT_LT(top.y, banner.y) << c->gameObject()->name();
         }
+        // Nor does the grown-ups button (an overlay canvas: its world is screen pixels).
+        auto button = m.h.find("ParentsCorner/ParentsButton")
+                          ->getComponent<engine::RectTransform>()
+                          ->worldCorners();
+        EXPECT_LT(button[1].y, banner.y);
+        EXPECT_GT(button[1].y - button[0].y, 0.99f * 140 * screen.y / 1920)
+            << "at least 1.4 world units of the menu's camera";
         m.tap(worldOf(m.icon));
         ASSERT_TRUE(m.waitFor("MgFixtureLandscape", 2.0f));
         m.h.advance(2.0f);  // the curtain clears
@@ -130,7 +137,7 @@ TEST_F(PlatformReset, TheBannerShowsOnTheMenuAboveItsIconsAndIsHiddenInAGame) {
 
 // ---- the credit rule, with the clock set ---------------------------------------------
 
-struct CreditWorld : PlatformReset {
+struct CreditWorld : AdsOnTheMenu {
     engine::testing::Harness h;
     std::shared_ptr<engine::HouseAds> service;
     Interstitial* ads = nullptr;
@@ -239,7 +246,7 @@ TEST_F(CreditWorld, CountedShowsAtTheFifthCallAndTheFirstSceneStartNeverCounts) 
     EXPECT_EQ(ads->interstitialsCount, 1) << "counted for the time-based ads only";
 }
 
-TEST_F(PlatformReset, TheConsentRequestTagsThePlayerUnderTheAgeOfConsent) {
+TEST_F(AdsOnTheMenu, TheConsentRequestTagsThePlayerUnderTheAgeOfConsent) {
     struct Spy : engine::AdsService {
         engine::HouseAds inner;
         std::optional<engine::ConsentRequestParameters> asked;
