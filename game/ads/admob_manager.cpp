@@ -1,5 +1,6 @@
 #include "ads/admob_manager.h"
 
+#include "Model/multilanguage.h"
 #include "engine/core/class_wide.h"
 #include "engine/data/registry.h"
 #include "engine/platform/platform.h"
@@ -34,6 +35,14 @@ void AdmobManager::awake() {
     if (auto* house = dynamic_cast<engine::HouseAds*>(&engine::Platform::ads());
         house && !houseCards.empty())
         house->setCards(houseCards);
+    applyLabels();
+}
+
+void AdmobManager::applyLabels() {
+    auto* house = dynamic_cast<engine::HouseAds*>(&engine::Platform::ads());
+    if (!house) return;
+    house->setLabels(
+        {Model::localText("ad_label", "Ad"), Model::localText("ad_test_label", "Test ad")});
 }
 
 void AdmobManager::onDestroy() {

@@ -28,6 +28,9 @@ class AdmobManager : public Component {
     // What the desktop house ads promote (the game's own toys), in turn.
     std::vector<engine::HouseAdCard> houseCards;
 
+    // The house ads' badge in the current language (again after a language change).
+    static void applyLabels();
+
     void awake() override;
     void onDestroy() override;
 };

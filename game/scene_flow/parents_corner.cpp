@@ -1,6 +1,7 @@
 #include "scene_flow/parents_corner.h"
 
 #include "Model/music_manager.h"
+#include "ads/admob_manager.h"
 #include "engine/data/registry.h"
 #include "engine/data/settings.h"
 
@@ -92,6 +93,7 @@ void ParentsCorner::setEnglish() {
     Model::MultilanguageManager::Init();
     if (auto* m = Model::MultilanguageManager::instance.get())
         m->changeLanguage(Model::MultilanguageManager::ENG);
+    AdmobManager::applyLabels();
     refreshMusicLabel();
 }
 
@@ -99,6 +101,7 @@ void ParentsCorner::setSpanish() {
     Model::MultilanguageManager::Init();
     if (auto* m = Model::MultilanguageManager::instance.get())
         m->changeLanguage(Model::MultilanguageManager::SPA);
+    AdmobManager::applyLabels();
     refreshMusicLabel();
 }
 

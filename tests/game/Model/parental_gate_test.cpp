@@ -14,6 +14,7 @@
 #include "Model/music_manager.h"
 #include "Model/parental_control.h"
 #include "engine/data/settings.h"
+#include "engine/platform/house_ads.h"
 #include "engine/testing/harness.h"
 #include "engine/testing/harness_world.h"
 #include "engine/ui/graphic.h"
@@ -118,6 +119,9 @@ TEST(ParentalGate, TheThreeDigitsOfTheWordsOpenTheCornerAndTheMenuTakesNoTouches
     EXPECT_EQ(m.text("Corner/Panel/Title"), "Para mayores");
     EXPECT_EQ(m.text("Corner/Panel/Music/Label"), "Música no");
     EXPECT_EQ(m.text("Corner/Panel/Language"), "Idioma");
+    const engine::HouseBanner* banner = m.h.world().system<engine::HouseAdSystem>().banner();
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->labels().testAd, "Anuncio de prueba") << "the ads' badge too";
 
     ASSERT_TRUE(m.tapUi("Corner/Panel/AboutButton"));
     ASSERT_NE(m.h.find("ParentsCorner/Corner/Panel/About"), nullptr);
