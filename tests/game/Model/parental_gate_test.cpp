@@ -140,7 +140,7 @@ TEST(ParentalGate, TheThreeDigitsOfTheWordsOpenTheCornerAndTheMenuTakesNoTouches
     EXPECT_TRUE(m.h.log().errors().empty()) << m.h.log().errors().front();
 }
 
-TEST(ParentalGate, TheWordsAreSpanishWhenTheGameIs) {
+TEST(ParentalGate, TheWordsAreSpanishWhenTheGameIsAndTheCloseButtonDismisses) {
     MenuCorner m(1);
     ASSERT_TRUE(m.tapUi("ParentsButton"));
     auto& p = m.gate()->passBlockPanel;
@@ -148,6 +148,14 @@ TEST(ParentalGate, TheWordsAreSpanishWhenTheGameIs) {
         EXPECT_EQ(m.word(i), kSpanish[p[i]] + (i < 2 ? "," : ""));
     EXPECT_EQ(m.text("Gate/Panel/Title"), "Para mayores");
     m.shot("gate_spanish.png");
+    // The close button dismisses it; the menu answers again and keys count for nothing.
+    ASSERT_TRUE(m.tapUi("Gate/Panel/Close"));
+    EXPECT_FALSE(m.gateShown());
+    EXPECT_FALSE(m.gate()->modalIsOpen);
+    EXPECT_GT(m.iconsTakingTouches(), 0);
+    m.gate()->pressKeyUnlockPanel(p[0]);
+    EXPECT_TRUE(m.gate()->pass.empty());
+    EXPECT_FALSE(m.cornerShown());
 }
 
 // The question "seven, two, five" (keys 6, 1, 4).
