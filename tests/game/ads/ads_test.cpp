@@ -50,6 +50,9 @@ struct MenuWithAds : FlowWorld {
     }
     void visit(float secondsInGame) {
         ASSERT_NE(icon, nullptr);
+        // The child waits for the curtain and the attract scroll (time on the menu is not
+        // counted: the clock starts when a game opens).
+        h.advance(4.6f);
         tap(worldOf(icon));
         ASSERT_TRUE(waitFor("MgFixtureLandscape", 2.0f));
         // Quarter-second frames while the child plays (nothing here depends on them).

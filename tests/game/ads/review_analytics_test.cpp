@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
 #include "ads/analytics_sequence.h"
 #include "ads/in_app_review.h"
-#include "engine/data/json.h"
 #include "engine/data/settings.h"
 #include "engine/input/input.h"
 #include "engine/platform/analytics.h"
