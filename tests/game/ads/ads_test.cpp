@@ -50,9 +50,9 @@ struct MenuWithAds : FlowWorld {
     }
     void visit(float secondsInGame) {
         ASSERT_NE(icon, nullptr);
-        // The child waits for the curtain and the attract scroll (time on the menu is not
-        // counted: the clock starts when a game opens).
-        h.advance(4.6f);
+        // The child waits for the curtain and the attract scroll to end (time on the menu
+        // is not counted: the clock starts when a game opens).
+        h.advance(7.0f);
         tap(worldOf(icon));
         ASSERT_TRUE(waitFor("MgFixtureLandscape", 2.0f));
         // Quarter-second frames while the child plays (nothing here depends on them).
@@ -90,10 +90,11 @@ TEST_F(AdsOnTheMenu, FiveVisitsOf10sShowTheHouseCardOnTheFifthReturnAndNotAtLaun
     EXPECT_EQ(m.scene(), "MainMenu");
 
     if (const char* dir = std::getenv("TAPLAND_SHOTS")) {
-        engine::testing::HeadlessScreen screen(m.h, 1080, 1920);
+        // The screen the visits were made on (the menu keeps its scroll per layout).
+        engine::testing::HeadlessScreen screen(m.h, 1920, 1080);
         m.h.step(2);
         screen.save(std::string(dir) + "/interstitial_on_menu.png");
-        m.h.advance(9.0f);  // the card closes at 5 s; then the curtain clears
+        m.h.advance(14.0f);  // the card closes at 5 s; the curtain clears, the attract runs
         screen.save(std::string(dir) + "/menu_after_interstitial.png");
     }
     // The card closes by itself; the menu is there again, with the next ad loaded.
