@@ -84,7 +84,9 @@ TEST_F(AdsOnTheMenu, FiveVisitsOf10sShowTheHouseCardOnTheFifthReturnAndNotAtLaun
     m.visit(9.0f);
     const engine::HouseInterstitial* card = houseAds(m.h).interstitial();
     ASSERT_NE(card, nullptr) << "the fifth return shows it";
-    EXPECT_EQ(card->card().title, "Whack-a-Hamster");
+    // One of the game's own toys (the banner took the first card, so this is the next).
+    EXPECT_EQ(card->card().title, "Dancing Elf");
+    EXPECT_EQ(card->card().scene, "MgDancingElfLandscape");
     EXPECT_EQ(m.ads()->m_times, 0);
     EXPECT_EQ(m.ads()->interstitialsCount, 1);
     EXPECT_EQ(m.scene(), "MainMenu");
