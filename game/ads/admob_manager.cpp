@@ -4,6 +4,7 @@
 #include "engine/core/class_wide.h"
 #include "engine/data/registry.h"
 #include "engine/platform/platform.h"
+#include "scene_flow/fade_sprite.h"
 
 Ref<AdmobManager> AdmobManager::instance;
 
@@ -62,7 +63,10 @@ void Banner::LoadAd() {
         AdmobManager::testads ? ads.testUnitId(engine::AdFormat::Banner) : Android;
     if (bannerView) bannerView->destroy();
     bannerView = ads.createBanner(unit, engine::AdSize::Banner, engine::AdPosition::Top);
-    if (bannerView) bannerView->loadAd(engine::AdRequest{});
+    if (!bannerView) return;
+    bannerView->loadAd(engine::AdRequest{});
+    // Shown only where a scene asks for it (BannerInScene), once its curtain has cleared.
+    bannerView->hide();
 }
 
 void Banner::Show() {
@@ -157,6 +161,14 @@ void GDPRScript::OnShowForm(std::optional<engine::FormError> error) {
 // ---- BannerInScene ----
 
 void BannerInScene::start() {
+    startRoutine("show", showWhenUncovered());
+}
+
+Routine BannerInScene::showWhenUncovered() {
+    co_await until([] { return !FadeSprite::instance || FadeSprite::instance->isComplete(); });
+    // A moment after the scene itself is on screen: the ad is not the scene's art, which
+    // is rasterised ahead while the scene loads, and comes like a real ad, a little later.
+    co_await seconds(0.5f);
     if (Banner* b = liveBanner()) b->Show();
 }
 

@@ -4,8 +4,9 @@
 // the run, and later copies remove themselves. ShowInterstitialOnInit, in the scenes an ad
 // may follow (the menu), turns the time spent in the last game into credit. GDPRScript
 // runs the ads service's consent step, with the player tagged as under the age of
-// consent. BannerInScene shows the banner while its scene is open: the banner is shown
-// only where a scene asks for it, and hidden again when that scene is left.
+// consent. BannerInScene shows the banner while its scene is open (once the curtain has
+// cleared): the banner is shown only where a scene asks for it, and hidden again when
+// that scene is left.
 #include <memory>
 #include <string>
 #include <vector>
@@ -82,4 +83,7 @@ class BannerInScene : public Component {
   public:
     void start() override;
     void onDestroy() override;
+
+  private:
+    Routine showWhenUncovered();
 };

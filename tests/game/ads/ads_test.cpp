@@ -137,6 +137,8 @@ TEST_F(AdsOnTheMenu, TheBannerShowsOnTheMenuAboveItsIconsAndIsHiddenInAGame) {
         m.tapBack();
         ASSERT_TRUE(m.waitFor("MainMenu", 2.0f));
         m.h.step(2);
+        EXPECT_EQ(sys.banner(), nullptr) << "not over the curtain";
+        m.h.advance(2.0f);
         EXPECT_NE(sys.banner(), nullptr) << "back on the menu";
     }
 }
