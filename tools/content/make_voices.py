@@ -31,6 +31,7 @@ OUT = os.path.join(ROOT, "content", "resources", "Game", "MultilangSounds")
 LINES = {
     "game_whack_a_hamster": ("Whack a Hamster!", "¡Golpea al hámster!"),
     "game_smash_it_all": ("Smash it all!", "¡Aplástalo todo!"),
+    "game_dancing_elf": ("Dancing Elf!", "¡El elfo bailarín!"),
     "number_1": ("One", "Uno"),
     "number_2": ("Two", "Dos"),
     "number_3": ("Three", "Tres"),
