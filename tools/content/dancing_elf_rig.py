@@ -35,9 +35,9 @@ EASE = [0.42, 0, 0.58, 1]
 
 
 def art():
-    spec = importlib.util.spec_from_file_location("elf_art", os.path.join(HERE, "sprites", "dancing_elf.py"))
-    mod = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(mod)
+    found = importlib.util.spec_from_file_location("elf_art", os.path.join(HERE, "sprites", "dancing_elf.py"))
+    mod = importlib.util.module_from_spec(found)
+    found.loader.exec_module(mod)
 
     class Dry:
         def save(self, *_):

@@ -33,9 +33,9 @@ def load_modules():
     for f in sorted(os.listdir(MODULES)):
         if not f.endswith(".py") or f.startswith("_"):
             continue
-        spec = importlib.util.spec_from_file_location("sprites_" + f[:-3], os.path.join(MODULES, f))
-        mod = importlib.util.module_from_spec(spec)
-        spec.loader.exec_module(mod)
+        found = importlib.util.spec_from_file_location("sprites_" + f[:-3], os.path.join(MODULES, f))
+        mod = importlib.util.module_from_spec(found)
+        found.loader.exec_module(mod)
         if getattr(mod, "FOLDER", None) != f[:-3] or not callable(getattr(mod, "make", None)):
             sys.exit("error: %s must set FOLDER = %r and define make(sheet)" % (os.path.join(MODULES, f), f[:-3]))
         mods.append(mod)
