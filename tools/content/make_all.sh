@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Regenerates all art and sound made in tools/content: sprites, effects, music, voices,
-# intro video.
+# Regenerates all content made in tools/content: sprites, generated prefabs and skeletons,
+# effects, music, voices, the intro video and the bundled font.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 python3 "$here/make_sprites.py"
 python3 "$here/make_parents_corner.py"
+python3 "$here/make_smash_prefabs.py"
+python3 "$here/dancing_elf_rig.py"
 python3 "$here/make_sounds.py"
 python3 "$here/make_music.py"
+python3 "$here/dancing_elf_music.py"
 python3 "$here/make_voices.py"
 "$here/make_intro_video.sh"
 "$here/bundle_font.sh"
