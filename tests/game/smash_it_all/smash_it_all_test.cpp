@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/audio/audio_system.h"
 #include "engine/data/content.h"
 #include "engine/data/project.h"
 #include "engine/testing/harness.h"
@@ -289,6 +290,30 @@ TEST(SmashItAll, InitAndExitStopTheBellOfAParty) {
             EXPECT_FALSE(w.ctl->isOnPartyTime);
         }
     }
+}
+
+// Leaving the scene in the middle of a party leaves nothing of it sounding: the next
+// scene then plays just what it plays when Smash It All is left after a plain stroke
+// (the music going on across the change in both).
+TEST(SmashItAll, LeavingDuringAPartyLeavesNoSoundBehind) {
+    std::size_t voices[2] = {0, 0};
+    for (bool party : {false, true}) {
+        SCOPED_TRACE(party ? "party" : "plain stroke");
+        SmashWorld w;
+        if (party) {
+            w.ctl->organicCounter = 9;
+            w.ctl->inorganicCounter = 10;
+        }
+        w.place(true, w.pressX());
+        w.settle();
+        w.tap();
+        w.h.advance(2.0f);
+        ASSERT_EQ(w.ctl->bellSound->isPlaying(), party);
+        ASSERT_TRUE(w.h.loadScene("MgFrameDemoLandscape"));
+        w.h.step();
+        voices[party ? 1 : 0] = w.h.world().system<engine::AudioSystem>().liveVoices();
+    }
+    EXPECT_EQ(voices[1], voices[0]);
 }
 
 }  // namespace
