@@ -29,7 +29,7 @@ void MusicManager::awake() {
     if (sound->clip()) defaultTrack = sound->clip();
     sound->setLoop(true);
     volume = sound->volume();
-    bool on = engine::Settings::getInt(CONFIG_KEY, 1) == 1;
+    bool on = configuredOn();
     sound->setEnabled(on);
     // The source may have started itself already when it woke first; either way it
     // plays once, from the start.
@@ -139,8 +139,16 @@ void MusicManager::mute(bool active) {
     if (sound) sound->setMute(active);
 }
 
+bool MusicManager::configuredOn() {
+    return engine::Settings::getInt(CONFIG_KEY, 1) == 1;
+}
+
+void MusicManager::setConfiguredOn(bool on) {
+    engine::Settings::setInt(CONFIG_KEY, on ? 1 : 0);
+}
+
 void MusicManager::enabled(bool isEnabled) {
-    engine::Settings::setInt(CONFIG_KEY, isEnabled ? 1 : 0);
+    setConfiguredOn(isEnabled);
     if (!sound) return;
     if (!isEnabled) {
         stopRoutine("fade");

@@ -35,6 +35,9 @@ class MusicManager : public Component {
     void mute(bool active);
     void enabled(bool isEnabled);
     bool isEnabled() const;
+    // The stored choice ("music_model_config"), for when no manager is alive to ask.
+    static bool configuredOn();
+    static void setConfiguredOn(bool on);
     // The clip the source has now (null without a source).
     std::shared_ptr<engine::AudioClip> currentClip() const;
 

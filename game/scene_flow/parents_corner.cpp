@@ -3,7 +3,6 @@
 #include "Model/music_manager.h"
 #include "ads/admob_manager.h"
 #include "engine/data/registry.h"
-#include "engine/data/settings.h"
 
 #ifndef TAPLAND_VERSION
 #define TAPLAND_VERSION "dev"
@@ -72,9 +71,8 @@ void ParentsCorner::closePanel() {
 
 void ParentsCorner::refreshMusicLabel() {
     if (!musicLabel) return;
-    const bool on = Model::MusicManager::instance
-                        ? Model::MusicManager::instance->isEnabled()
-                        : engine::Settings::getInt(Model::MusicManager::CONFIG_KEY, 1) != 0;
+    const bool on = Model::MusicManager::instance ? Model::MusicManager::instance->isEnabled()
+                                                  : Model::MusicManager::configuredOn();
     musicLabel->nameID = on ? "music_on" : "music_off";
     musicLabel->updateText(Model::localText(musicLabel->nameID, on ? "Music on" : "Music off"));
 }
@@ -83,24 +81,21 @@ void ParentsCorner::toggleMusic() {
     if (auto* music = Model::MusicManager::instance.get())
         music->enabled(!music->isEnabled());
     else
-        engine::Settings::setInt(
-            Model::MusicManager::CONFIG_KEY,
-            engine::Settings::getInt(Model::MusicManager::CONFIG_KEY, 1) ? 0 : 1);
+        Model::MusicManager::setConfiguredOn(!Model::MusicManager::configuredOn());
     refreshMusicLabel();
 }
 
 void ParentsCorner::setEnglish() {
-    Model::MultilanguageManager::Init();
-    if (auto* m = Model::MultilanguageManager::instance.get())
-        m->changeLanguage(Model::MultilanguageManager::ENG);
-    AdmobManager::applyLabels();
-    refreshMusicLabel();
+    setLanguage(Model::MultilanguageManager::ENG);
 }
 
 void ParentsCorner::setSpanish() {
+    setLanguage(Model::MultilanguageManager::SPA);
+}
+
+void ParentsCorner::setLanguage(int lang) {
     Model::MultilanguageManager::Init();
-    if (auto* m = Model::MultilanguageManager::instance.get())
-        m->changeLanguage(Model::MultilanguageManager::SPA);
+    if (auto* m = Model::MultilanguageManager::instance.get()) m->changeLanguage(lang);
     AdmobManager::applyLabels();
     refreshMusicLabel();
 }

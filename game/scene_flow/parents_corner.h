@@ -36,6 +36,7 @@ class ParentsCorner : public Component {
   private:
     void blockMenu(bool block);
     void refreshMusicLabel();
+    void setLanguage(int lang);
     void unlocked();
     void refused();
     std::vector<Ref<TouchGameObject>> blocked_;
