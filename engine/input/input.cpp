@@ -246,6 +246,10 @@ void InputSystem::apply(const RawInput& raw) {
 
     Vector2 mousePosition = raw.mousePosition;
     const bool mouseUsable = onScreen(mousePosition);
+    std::vector<RawInput::Contact> contacts;
+    contacts.reserve(raw.contacts.size());
+    for (RawInput::Contact c : raw.contacts)
+        if (onScreen(c.position)) contacts.push_back(c);  // not finite: dropped
     if (raw.focusLost) {
         keptIds_.clear();
         movedIds_.clear();
@@ -259,24 +263,31 @@ void InputSystem::apply(const RawInput& raw) {
             mouseHeld_ = false;
             mouseUp_ = true;
         }
+        // A finger put down in the same frame (as an ad closes) is not lost: it and what
+        // follows it this frame are seen from the next frame.
+        assignIds(contacts);
+        std::unordered_set<int> pressed;
+        for (const RawInput::Contact& c : contacts)
+            if (c.pressed || pressed.count(c.id)) {
+                pressed.insert(c.id);
+                deferred_.push_back(c);
+            }
         return;
     }
 
     // Changes of this frame, one per finger; a second change of the same finger waits
     // for the next frame so that every phase is seen. Lookups go through hash maps, so
     // the cost grows with the number of fingers, not its square.
-    std::vector<RawInput::Contact> contacts;
-    contacts.reserve(raw.contacts.size());
-    for (RawInput::Contact c : raw.contacts)
-        if (onScreen(c.position)) contacts.push_back(c);  // not finite: dropped
     assignIds(contacts);
-    std::vector<RawInput::Contact> changes = std::move(deferred_);
+    // What waited from earlier frames comes first, under the same one-change rule.
+    std::vector<RawInput::Contact> incoming = std::move(deferred_);
     deferred_.clear();
+    incoming.insert(incoming.end(), contacts.begin(), contacts.end());
+    std::vector<RawInput::Contact> changes;
+    changes.reserve(incoming.size());
     std::unordered_map<int, std::size_t> changeOf;
-    changeOf.reserve(changes.size() + raw.contacts.size());
-    for (std::size_t i = 0; i < changes.size(); ++i)
-        changeOf.emplace(changes[i].id, i);
-    for (const RawInput::Contact& c : contacts) {
+    changeOf.reserve(incoming.size());
+    for (const RawInput::Contact& c : incoming) {
         auto [at, fresh] = changeOf.emplace(c.id, changes.size());
         if (fresh) {
             changes.push_back(c);

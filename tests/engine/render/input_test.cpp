@@ -229,6 +229,47 @@ TEST(InputSystem, TouchesNeverTakeTheMouseFingerId) {
     }
 }
 
+// Focus comes back, or a full-screen ad closes, in the frame a finger goes down: the
+// fingers held before end, and the new finger is not lost with them.
+TEST(InputSystem, AFingerPutDownAsFocusIsLostBeginsNextFrame) {
+    struct FocusCase {
+        const char* name;
+        std::vector<std::vector<std::pair<int, char>>> frames;  // 'l': focus lost this frame
+        std::vector<std::string> delivered;
+    };
+    const FocusCase cases[] = {
+        {"a press in the lost frame begins next frame and ends normally",
+         {{{0, 'd'}}, {{1, 'l'}, {2, 'd'}}, {}, {{2, 'u'}}},
+         {"0:Began ", "0:Canceled ", "2:Began ", "2:Ended "}},
+        {"a tap pressed and lifted in the lost frame is still a whole tap",
+         {{{1, 'l'}, {3, 'd'}, {3, 'u'}}, {}, {}},
+         {"", "3:Began ", "3:Ended "}},
+        {"without a loss, three changes of one finger in a frame take three frames",
+         {{{4, 'd'}, {4, 'm'}, {4, 'u'}}, {}, {}},
+         {"4:Began ", "4:Moved ", "4:Ended "}},
+        {"a held finger moving in the lost frame is ended, not carried on",
+         {{{0, 'd'}}, {{0, 'l'}, {0, 'm'}}, {}},
+         {"0:Began ", "0:Canceled ", ""}},
+    };
+    for (const FocusCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness h;
+        std::vector<std::string> got;
+        for (const auto& frame : c.frames) {
+            for (auto [id, what] : frame) {
+                Vector2 p{100.0f + static_cast<float>(id), what == 'm' ? 200.0f : 100.0f};
+                if (what == 'l') h.input().pendingRaw().focusLost = true;
+                if (what == 'd') h.touchDown(id, {p.x, 100});
+                if (what == 'm') h.touchMove(id, p);
+                if (what == 'u') h.touchUp(id, p);
+            }
+            h.step(1);
+            got.push_back(describe(h.input().touches()));
+        }
+        EXPECT_EQ(got, c.delivered);
+    }
+}
+
 TEST(SdlInput, MouseInPixelsIgnoringMiceMadeFromTouches) {
     SdlInputSource src;
     src.setScreenSize(800, 600, 400, 300);  // a high-density screen: 2 pixels per point

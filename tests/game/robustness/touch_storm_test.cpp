@@ -15,6 +15,7 @@
 
 #include "engine/data/content.h"
 #include "engine/data/project.h"
+#include "engine/platform/house_ads.h"
 #include "engine/testing/watchdog.h"
 #include "engine/ui/button.h"
 #include "input/touch_handler.h"
@@ -92,6 +93,30 @@ TEST_P(TouchStormTest, FiveMinutesOfRandomTouches) {
             if (!seen(b)) b->onClick.addListener([&buttonClicks] { ++buttonClicks; });
     };
     countHandlers();
+    // An ordinary tap by one finger at the centre of the screen, before and after the
+    // storm: where something answers it at the start (a touchable holding the finger, a
+    // touch handler, a button), twice running so that a tap that only changes the scene's
+    // state (a panel it closes) does not count, it must be answered afterwards too.
+    auto tapAnswered = [&] {
+        const int touchesBefore = handlerTouches, clicksBefore = buttonClicks;
+        const Vector2 centre{engine::Screen::width() / 2.0f, engine::Screen::height() / 2.0f};
+        h.touchDown(0, centre);
+        h.step();
+        const bool held = !TouchHandlerInterface::fingerIds.empty();
+        h.step(3);
+        h.touchUp(0, centre);
+        h.step(3);
+        return held || handlerTouches > touchesBefore || buttonClicks > clicksBefore;
+    };
+    h.advance(2.0f);  // the curtain opens
+    bool answeredAtStart = tapAnswered();
+    h.advance(1.0f);
+    answeredAtStart = tapAnswered() && answeredAtStart;
+    RecordProperty("answeredAtStart", answeredAtStart);
+    if (h.world().scenes().activeScene().name() != scene) {
+        ASSERT_TRUE(h.loadScene(scene));
+        countHandlers();
+    }
     for (int i = 0; i < frames; ++i) {
         storm.feed();
         h.step();
@@ -120,6 +145,16 @@ TEST_P(TouchStormTest, FiveMinutesOfRandomTouches) {
     }
     storm.release();
     h.step(10);
+    if (h.world().scenes().activeScene().name() != scene) {
+        ASSERT_TRUE(h.loadScene(scene));
+        countHandlers();
+    }
+    // An interstitial the storm earned between games covers the scene until it closes.
+    auto& ads = h.world().system<engine::HouseAdSystem>();
+    ASSERT_TRUE(h.stepUntil([&] { return ads.interstitial() == nullptr; }, 10.0f));
+    if (answeredAtStart) {
+        EXPECT_TRUE(tapAnswered()) << "after the storm a tap at the centre reaches nothing";
+    }
 
     std::vector<std::string> errors = h.log().errors();
     EXPECT_TRUE(errors.empty()) << errors.size() << " errors, the first: " << errors.front();
