@@ -23,12 +23,33 @@ void send(GameObject* g, void (Component::*step)()) {
         if (Component* c = r.get(); c && c->isActiveAndEnabled()) (c->*step)();
 }
 
+const ColliderPointer* serving = nullptr;
+
+// Marks the pointer whose steps are sent in its scope.
+class Serving {
+  public:
+    Serving(int id, Vector2 position) : pointer_{id, position}, before_(serving) {
+        serving = &pointer_;
+    }
+    ~Serving() { serving = before_; }
+    Serving(const Serving&) = delete;
+    Serving& operator=(const Serving&) = delete;
+
+  private:
+    ColliderPointer pointer_;
+    const ColliderPointer* before_;
+};
+
 GameObject* ownerOf(Collider2D* c) {
     if (Rigidbody2D* rb = c->attachedRigidbody()) return rb->gameObject();
     return c->gameObject();
 }
 
 }  // namespace
+
+const ColliderPointer* ColliderPointerSteps::current() {
+    return serving;
+}
 
 GameObject* ColliderPointerSteps::objectAt(Vector2 screen) {
     std::vector<Camera*> cams = Camera::allCameras();
@@ -78,7 +99,8 @@ void ColliderPointerSteps::release(Pointer& p, GameObject* hit) {
     if (pressed == hit) send(pressed, &Component::onPointerUpAsButton);
 }
 
-void ColliderPointerSteps::process(Pointer& p, Vector2 position, bool down, bool up) {
+void ColliderPointerSteps::process(int id, Pointer& p, Vector2 position, bool down, bool up) {
+    Serving mark(id, position);
     GameObject* hit = objectAt(position);
     // The pointer arrives over an object before it presses it, and lets go before it leaves.
     if (down) {
@@ -104,6 +126,7 @@ void ColliderPointerSteps::run(World& world) {
         }
         Pointer& p = it->second;
         if (ended) {
+            Serving mark(t.fingerId, t.position);
             // Up-as-button is judged where the finger was lifted (a cancelled touch never is
             // a button press); then the finger is over nothing.
             release(p, t.phase == TouchPhase::Canceled ? nullptr : objectAt(t.position));
@@ -111,7 +134,7 @@ void ColliderPointerSteps::run(World& world) {
             pointers_.erase(it);
             continue;
         }
-        process(p, t.position, began, false);
+        process(t.fingerId, p, t.position, began, false);
     }
 
     Vector2 mouse = input->mousePosition();
@@ -121,8 +144,11 @@ void ColliderPointerSteps::run(World& world) {
     if (mouseSeen_) {
         Pointer& p = pointers_[kMouseFinger];
         bool held = input->mouseDown() || input->mouseHeld() || input->mouseUp();
-        if (!held && p.pressed) release(p, nullptr);  // the press was taken away (a cover)
-        process(p, mouse, input->mouseDown(), input->mouseUp());
+        if (!held && p.pressed) {
+            Serving mark(kMouseFinger, mouse);
+            release(p, nullptr);  // the press was taken away (a cover)
+        }
+        process(kMouseFinger, p, mouse, input->mouseDown(), input->mouseUp());
     }
 }
 

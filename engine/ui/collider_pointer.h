@@ -23,18 +23,27 @@ class Component;
 class GameObject;
 class World;
 
+// The pointer a collider step is being sent for: its finger id (kMouseFinger for the
+// mouse) and screen position.
+struct ColliderPointer {
+    int id = 0;
+    Vector2 position{0, 0};
+};
+
 class ColliderPointerSteps {
   public:
     void run(World& world);
     // The object a collider step would reach at a screen point now, or null.
     static GameObject* objectAt(Vector2 screenPoint);
+    // While a step runs, the pointer it is for; null outside the steps.
+    static const ColliderPointer* current();
 
   private:
     struct Pointer {
         Ref<GameObject> over;
         Ref<GameObject> pressed;
     };
-    void process(Pointer& p, Vector2 position, bool down, bool up);
+    void process(int id, Pointer& p, Vector2 position, bool down, bool up);
     void hover(Pointer& p, GameObject* hit);
     void release(Pointer& p, GameObject* hit);
     std::map<int, Pointer> pointers_;
