@@ -41,6 +41,7 @@ LINES = {
     "number_7": ("Seven", "Siete"),
     "number_8": ("Eight", "Ocho"),
     "number_9": ("Nine", "Nueve"),
+    "game_capsule_claw": ("Capsule machine!", "¡La máquina de cápsulas!"),
 }
 
 # Shaping after the synthesiser: slower, a touch higher, clear and even.
