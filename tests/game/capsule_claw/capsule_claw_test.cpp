@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Model/music_manager.h"
 #include "engine/audio/audio_source.h"
 #include "engine/data/content.h"
 #include "engine/data/project.h"
@@ -87,6 +88,16 @@ struct ClawWorld {
         placeAll();
         tap(knob());
         ASSERT_TRUE(h.stepUntil([&] { return capsuleTakesTaps(); }, 8.0f));
+    }
+    // Four taps on the capsule, up to the moment it bursts and time stands still.
+    void toFreeze() {
+        toCapsuleScreen();
+        capsule->totalTouches = 4;
+        for (int k = 0; k < 4; ++k) {
+            tapCapsule();
+            if (k < 3) h.advance(0.2f);
+        }
+        ASSERT_TRUE(h.stepUntil([&] { return capsule->isFrozen(); }, 1.0f));
     }
     GameObject* cat() const { return capsule->cat->gameObject(); }
     void tapCapsule() { tap({0, 0}); }
@@ -390,13 +401,7 @@ TEST(CapsuleClaw, TenOpeningsShowEverySkinAndTheEleventhDiffersFromTheTenth) {
 
 TEST(CapsuleClaw, BackDuringTheFreezeRestoresTimeAndStartsAFreshGame) {
     ClawWorld w;
-    w.toCapsuleScreen();
-    w.capsule->totalTouches = 4;
-    for (int k = 0; k < 4; ++k) {
-        w.tapCapsule();
-        if (k < 3) w.h.advance(0.2f);
-    }
-    ASSERT_TRUE(w.h.stepUntil([&] { return w.capsule->isFrozen(); }, 1.0f));
+    w.toFreeze();
     EXPECT_EQ(Time::timeScale(), 0.0f);
     w.tap(w.nextGame());
     EXPECT_EQ(Time::timeScale(), 1.0f);
@@ -424,19 +429,16 @@ TEST(CapsuleClaw, BackDuringTheFreezeRestoresTimeAndStartsAFreshGame) {
 
 TEST(CapsuleClaw, LeavingInTheMiddleOfTheBurstLeavesTimeRunningAndTheRunsMusicOn) {
     ClawWorld w;
-    w.toCapsuleScreen();
-    w.capsule->totalTouches = 4;
-    for (int k = 0; k < 4; ++k) {
-        w.tapCapsule();
-        w.h.advance(0.1f);
-    }
-    ASSERT_TRUE(w.h.stepUntil([&] { return w.capsule->isFrozen(); }, 1.0f));
+    w.toFreeze();
+    ASSERT_TRUE(Model::MusicManager::instance);
+    EXPECT_TRUE(Model::MusicManager::instance->sound->mute());
     ASSERT_TRUE(w.h.loadScene("MainMenu"));
     w.h.step(2);
     EXPECT_EQ(Time::timeScale(), 1.0f);
     EXPECT_EQ(GameObject::findObjectOfType<Claw>(), nullptr);
     w.h.advance(1.0f);
     EXPECT_EQ(Time::timeScale(), 1.0f);
+    EXPECT_FALSE(Model::MusicManager::instance->sound->mute());
 }
 
 TEST(CapsuleClaw, TheCatsSoundPatternRunsUntilTheNextGame) {
