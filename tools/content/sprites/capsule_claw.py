@@ -469,11 +469,12 @@ def make(sheet):
 
     s = Svg(360, 360)
     s.add(A.card(s, 360, lighter(LILAC, 0.2), lighter(PINK, 0.3)))
-    s.add(capsule_whole(s, 118, 232, 74, BLUE))
-    s.add(path("M180 250 A74 74 0 0 1 328 250 Z", fill=RED, transform="rotate(-24 254 250)"))
-    s.add(cat_whole(s, 236, 210, 0.9, ORANGE, "#fff0c8"))
-    s.add(path(star_d(70, 80, 22, 9), fill=WHITE, stroke=None))
-    s.add(path(star_d(300, 70, 16, 7), fill=YELLOW, stroke=None))
+    # An opened capsule: the cat pops out of the bottom half, the top half flies off.
+    s.add(cat_whole(s, 186, 214, 1.0, ORANGE, "#fff0c8"))
+    s.add(g(capsule_half(186, 262, 96, "#f4f7ff", False), tr(0, 0)))
+    s.add(g(capsule_half(0, 0, 62, BLUE, True), tr(84, 118, rot=-28)))
+    s.add(path(star_d(300, 74, 20, 8), fill=WHITE, stroke=None))
+    s.add(path(star_d(318, 170, 13, 6), fill=YELLOW, stroke=None))
     s.add(A.card_gloss(360))
     sheet.save("icon_capsule_claw.svg", s, "Menu icon of MgGashapawLandscape (rounded card).")
 
