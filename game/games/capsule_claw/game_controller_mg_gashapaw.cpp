@@ -84,10 +84,11 @@ void GameControllerMgGashapaw::start() {
             "and figuresParent",
             gameObject()->name());
     // The machine has music of its own; the run's music would play over it.
-    if (Model::MusicManager* m = Model::MusicManager::instance.get()) {
-        m->mute(true);
-        *mutedRunMusic_ = true;
-    }
+    if (Model::MusicManager* m = Model::MusicManager::instance.get())
+        if (m->sound && !m->sound->mute()) {
+            m->mute(true);
+            *mutedRunMusic_ = true;
+        }
     setMusicMuted(!Model::MusicManager::configuredOn());
     Init();
 }
