@@ -509,6 +509,90 @@ def _():
     out = buffer(0.4)
     add(out, marimba(88, 0.2, 0.06), 0, 0.5)
     add(out, marimba(93, 0.2, 0.06), 0.14, 0.5)
+# --- the toy hub ---------------------------------------------------------------------------
+
+
+@recipe("tap_toy_hub", "Tap on a toy hub menu icon: a car horn's friendly double toot.")
+def _():
+    out = buffer(0.5)
+    for t in (0, 0.2):
+        tone = osc(const(midi_hz(69), 0.16), "square", harmonics=None)
+        add(out, env_adsr(svf(tone, 1800, mode="low"), 0.01, 0.03, 0.8, 0.05), t, 0.35)
+        add(out, env_adsr(svf(osc(const(midi_hz(73), 0.16), "square"), 1800, mode="low"), 0.01, 0.03, 0.8, 0.05), t, 0.3)
+    return out, []
+
+
+@recipe("hub_button", "A hub button pressed (next, back, glasses, wheels, colour): a soft pop.")
+def _():
+    out = buffer(0.2)
+    add(out, env_exp(osc(sweep(420, 900, 0.12), "sine"), 0.05, attack=0.003), 0, 0.8)
+    return out, []
+
+
+@recipe("hub_roulette_turn", "The roulette spinning: clicks that slow down over 2.5 s.")
+def _():
+    out = buffer(2.6)
+    t = 0.0
+    i = 0
+    while t < 2.45:
+        add(out, env_exp(osc(const(1900 + 200 * (i % 2), 0.04)), 0.008, attack=0.0005), t, 0.55)
+        add(out, env_exp(svf(noise(0.02, 40 + i), 4000, mode="band"), 0.005), t, 0.25)
+        i += 1
+        # Fast at first, then slower, as the out-quart easing of the pointer.
+        t += 0.035 + 0.3 * (t / 2.5) ** 3
+    return out, []
+
+
+@recipe("hub_win", "The roulette landing on a prize: a bright rising fanfare.")
+def _():
+    out = buffer(1.1)
+    for i, m in enumerate((72, 76, 79, 84)):
+        add(out, marimba(m, 0.5, 0.18), 0.1 * i, 0.6)
+    add(out, bell(88, 0.6, 0.25), 0.42, 0.5)
+    return out, []
+
+
+@recipe("hub_win2", "The roulette's win sparkle on the second source: a shimmer of high bells.")
+def _():
+    out = buffer(1.0)
+    for i, m in enumerate((96, 100, 103, 108, 103, 108)):
+        add(out, bell(m, 0.4, 0.12), 0.08 * i, 0.25)
+    return out, []
+
+
+@recipe("hub_rocket_launch", "The rocket taking off: a rumble rising into a whoosh.")
+def _():
+    out = buffer(1.6)
+    add(out, env_adsr(svf(noise(1.5, 21), sweep(200, 1200, 1.5), q=0.8, mode="low"), 0.2, 0.3, 0.8, 0.5), 0, 0.8)
+    add(out, whoosh(400, 3000, 1.2, 22, 0.8), 0.3, 0.5)
+    return out, ["reverb", 20, 50, 40]
+
+
+@recipe("hub_select_disc", "A disc changing on the DJ deck: a quick vinyl scratch.")
+def _():
+    out = buffer(0.3)
+    add(out, whoosh(800, 2600, 0.12, 30, 0.6, q=2.0), 0, 0.8)
+    add(out, whoosh(2400, 700, 0.12, 31, 0.6, q=2.0), 0.12, 0.7)
+    return out, []
+
+
+@recipe("hub_phone_ring", "One ring of the phone: a cheerful double trill (about 1.2 s with its pause).")
+def _():
+    out = buffer(1.2)
+    for t in (0, 0.3):
+        tone = osc(const(midi_hz(88), 0.24), "triangle", vibrato=(22, 0.05))
+        add(out, env_adsr(tone, 0.01, 0.04, 0.8, 0.05), t, 0.4)
+        add(out, env_adsr(osc(const(midi_hz(84), 0.24), "triangle", vibrato=(22, 0.05)), 0.01, 0.04, 0.8, 0.05), t, 0.3)
+    return out, []
+
+
+@recipe("hub_phone_calling", "The phone calling out: three soft beeps and a little tune (2.4 s).")
+def _():
+    out = buffer(2.4)
+    for i in range(3):
+        add(out, env_adsr(osc(const(midi_hz(74), 0.35)), 0.02, 0.05, 0.7, 0.1), 0.6 * i, 0.4)
+    for i, m in enumerate((79, 83, 86)):
+        add(out, marimba(m, 0.3, 0.1), 1.8 + 0.12 * i, 0.5)
     return out, []
 
 
