@@ -120,12 +120,12 @@ def phone_top():
                                      {"type": "Animator", "controller": "animator:hub_phone"}], [
         face,
         # Touch zones: the face pulls a funny face, the keypad tickles (a laugh), the top
-        # of the phone is a bonk (ouch).
-        obj("FaceZone", (0, 0.43), [{"type": "BoxCollider2D", "size": [2.24, 1.7]},
+        # of the phone and just above it is a bonk (ouch).
+        obj("FaceZone", (0, 0.43), [{"type": "BoxCollider2D", "size": [2.24, 1.5]},
                                     touch((PHONE, "RandomPhoneFace"), click=False)]),
-        obj("KeypadZone", (0, -1.0), [{"type": "BoxCollider2D", "size": [2.8, 1.1]},
+        obj("KeypadZone", (0, -1.02), [{"type": "BoxCollider2D", "size": [2.8, 1.4]},
                                       touch((PHONE, "PhoneLaughing"), click=False)]),
-        obj("TopZone", (0, 1.6), [{"type": "BoxCollider2D", "size": [2.8, 0.7]},
+        obj("TopZone", (0, 2.0), [{"type": "BoxCollider2D", "size": [2.8, 1.4]},
                                   touch((PHONE, "PhoneHit"), click=False)]),
     ])
     return obj("TopPhone", (-0.6, 1.75), None, [body], active=False)

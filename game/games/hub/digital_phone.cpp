@@ -119,8 +119,7 @@ void DigitalPhone::RandomPhoneFace() {
     invoke("PhoneNormal", 0.4f);
 }
 
-void DigitalPhone::faceReaction(const char* state,
-                                const std::shared_ptr<engine::AudioClip>& clip) {
+void DigitalPhone::faceReaction(const char* state, const std::shared_ptr<engine::AudioClip>& clip) {
     if (faceState() == state) return;
     EndCall();
     PlayAnimation(state);

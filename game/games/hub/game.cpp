@@ -225,7 +225,8 @@ void Game::resetSong() {
         if (!songs.empty()) p->setClip(songs[0]);
     }
     if (ui)
-        if (engine::ParticleSystem* p = ui->particlesGameDJ.get()) p->gameObject()->setActive(false);
+        if (engine::ParticleSystem* p = ui->particlesGameDJ.get())
+            p->gameObject()->setActive(false);
     if (Model::MusicManager* music = Model::MusicManager::instance.get()) music->mute(false);
 }
 
@@ -241,7 +242,8 @@ void Game::turnRoulette() {
         }
     int item = randomTargetResult[static_cast<std::size_t>(indexRandomTarget)];
     int turns = Random::range(5, 8);
-    indexRandomTarget = static_cast<std::int16_t>(indexRandomTarget >= 4 ? 0 : indexRandomTarget + 1);
+    indexRandomTarget =
+        static_cast<std::int16_t>(indexRandomTarget >= 4 ? 0 : indexRandomTarget + 1);
     typeItemGameRoulette = item;
     if (!ui) return;
     ui->playAudioClip(ui->audioClipTurnRoulette);
@@ -304,11 +306,24 @@ void Game::launchRocket() {
 }
 
 void Game::loadSpaceGame() {
-    engine::World::current().scenes().loadScene(SPACE_SCENE);
+    engine::SceneManager& scenes = engine::World::current().scenes();
+    if (scenes.buildIndexOf(SPACE_SCENE) >= 0) {
+        scenes.loadScene(SPACE_SCENE);
+        return;
+    }
+    // A build without the space game: the rocket comes back to its pad rather than
+    // leaving the child on an empty view with no controls.
+    engine::logWarning("Game on \"{}\": \"{}\" is not in the build list; the rocket lands again",
+                       gameObject()->name(), SPACE_SCENE);
+    rocketIsLaunched = false;
+    if (GameUI* ui = gameUI.get())
+        if (engine::Animator* a = ui->animatorRocket.get()) a->play("normal");
+    if (ItemsGenerator* items = itemsGenerator.get()) setActive(items->controls, true);
 }
 
 void Game::ChangeCameraSize() {
-    if (gameToPlay != GAME_MACHINE) return;
+    // A child who leaves the machine within the first 0.15 s keeps the toy view's size.
+    if (gameToPlay != GAME_MACHINE || game != GAME_MACHINE) return;
     setCameraSize(MACHINE_SIZE);
     if (engine::Camera* cam = engine::Camera::main()) {
         Vector3 p = cam->transform()->position();
