@@ -146,7 +146,7 @@ def dj_top():
         obj("BallLine", (0, 7.8), None, [
             obj("Cord", (0, 4.6), [sprite("hub_dj_cord", "Default", 26)]),
             obj("BallBody", (0, -1.3), [{"type": "SpriteRenderer", "sprite": "sprite:dancing_elf/disco_ball_body",
-                                        "sortingLayerName": "Default", "sortingOrder": 27}], scale=0.55),
+                                        "sortingLayerName": "Default", "sortingOrder": 5}], scale=0.55),
         ]),
         obj("DiscoBall", (0, 6.5), None, [
             {"prefab": "elf_disco_column_%s" % ("a" if i % 2 == 0 else "b"), "name": "C%d" % i,
