@@ -32,6 +32,7 @@
 #include "input/touch_game_object.h"
 #include "nlohmann/json.hpp"
 #include "scene_flow/game.h"
+#include "scene_flow/main_button.h"
 
 namespace {
 
@@ -149,6 +150,31 @@ TEST(ToyHub, OpensOnTheToyTheMenuChoseAfterTheCloseView) {
             EXPECT_FLOAT_EQ(w.cam()->transform()->position().x, 0.0f) << toy;
         }
         w.errorsNone();
+    }
+}
+
+TEST(ToyHub, EachOfTheSixMenuIconsOpensTheHubOnItsToyAndTheBackButtonReturns) {
+    for (int toy = 0; toy < 6; ++toy) {
+        engine::testing::Harness h;
+        ASSERT_TRUE(engine::loadProject(h.world(), engine::contentDir()));
+        ASSERT_TRUE(h.loadScene("MainMenu"));
+        h.advance(1.0f);
+        MainButton* icon = nullptr;
+        for (MainButton* b : GameObject::findObjectsOfType<MainButton>())
+            if (b->gamePhone == toy &&
+                b->gameObject()->name().find("MgToyHub") != std::string::npos)
+                icon = b;
+        ASSERT_NE(icon, nullptr) << toy;
+        icon->goToGame();
+        ASSERT_TRUE(h.stepUntil([toy] { return Game::game == toy; }, 5.0f)) << toy;
+        EXPECT_EQ(h.world().scenes().activeScene().name(), "MgToyHubLandscape");
+        h.advance(2.5f);  // the curtain has cleared
+        h.key("Escape");
+        ASSERT_TRUE(h.stepUntil(
+            [&] { return h.world().scenes().activeScene().name() == "MainMenu"; }, 5.0f));
+        EXPECT_EQ(Game::gameToPlay, 0);
+        EXPECT_EQ(Game::game, toy) << "the hub keeps the last toy";
+        EXPECT_TRUE(h.log().errors().empty()) << h.log().errors().front();
     }
 }
 
