@@ -93,7 +93,8 @@ def car(prefix, pos, k):
 
 
 def ground(pos=(0, -4.3), k=1.0):
-    return obj("Ground", pos, [sprite("hub_ground", "Background", 2)], scale=k)
+    """The ground whose top edge is at pos.y + 2.1 k (the road's middle 0.25 k under pos)."""
+    return obj("Ground", (pos[0], pos[1] - 1.9 * k), [sprite("hub_ground", "Background", 2)], scale=k)
 
 
 def clouds(pos=(0, 3.2), k=1.0):

@@ -169,14 +169,14 @@ def make_car(sheet):
 # --- background, ground, buttons ----------------------------------------------------
 
 def make_scenery(sheet):
-    s = Svg(4400, 420)
-    s.add(rect(0, 60, 4400, 360, fill=s.linear(0, 60, 0, 420, [(0, "#8ee07a"), (1, "#5cbf5a")]), stroke=None))
+    s = Svg(4400, 800)
+    s.add(rect(0, 60, 4400, 740, fill=s.linear(0, 60, 0, 800, [(0, "#8ee07a"), (0.5, "#5cbf5a"), (1, "#4aa84a")]), stroke=None))
     s.add(rect(0, 150, 4400, 170, fill="#7d8ea3", stroke=None))
     for x in range(40, 4400, 260):
         s.add(rect(x, 226, 140, 18, 9, fill=WHITE, stroke=None, opacity=0.85))
     for x in range(80, 4400, 330):
         s.add(A.grass_tuft(x, 80, 60, "#4aa84a", seed=x))
-    sheet.save("hub_ground.svg", s, "The road and grass under the car, 44 units wide (every screen shape).")
+    sheet.save("hub_ground.svg", s, "The road and grass under the car, 44 x 8 units (every screen shape and zoom); the road's middle 1.65 units below the centre.")
     s = Svg(4400, 700)
     for i, (x, y, k) in enumerate([(300, 200, 1.1), (1100, 120, 0.8), (1700, 300, 1.3), (2500, 150, 0.9), (3200, 260, 1.2), (4000, 140, 0.9)]):
         s.add(A.cloud(x, y, k, op=0.9))
