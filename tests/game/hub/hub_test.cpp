@@ -403,6 +403,21 @@ TEST(ToyHub, TheWhackGameCallsItsTwoCharactersUpOnTime) {
 
 // --- the phone ----------------------------------------------------------------------------
 
+TEST(ToyHubPhone, OpeningOnThePhoneItSaysHelloWithATalkingFace) {
+    {
+        Hub w(Game::GAME_PHONE);
+        ASSERT_NE(w.phone->hellow, nullptr);
+        EXPECT_EQ(w.phoneSound()->clip(), w.phone->hellow);
+        EXPECT_TRUE(w.phoneSound()->isPlaying());
+        EXPECT_EQ(w.face(), "talking");
+        w.h.advance(w.phone->hellow->length() + 0.05f);
+        EXPECT_EQ(w.face(), "closed-eyes");
+    }
+    // Opened on another toy, it is quiet.
+    Hub other(Game::GAME_DJ);
+    EXPECT_FALSE(other.phoneSound()->isPlaying());
+}
+
 TEST(ToyHubPhone, LeftAloneItRingsFiveTimesEverySixSecondsOfQuiet) {
     Hub w(Game::GAME_PHONE);
     float ring = w.phone->phoneRing->length();
