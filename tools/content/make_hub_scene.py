@@ -282,7 +282,9 @@ def game_controller():
     wheels_z = ["@ZoomRollabo/Car/%s#SpriteRenderer" % w for w in ("WheelL", "WheelR")]
     return obj("GameController", (0, 0), [
         {"type": "TouchHandler"},
-        {"type": "AudioSource", "playOnAwake": False},
+        # Volumes keep the loudest overlaps (the win on both sources over the music, a
+        # disc's click over a song) under full scale.
+        {"type": "AudioSource", "playOnAwake": False, "volume": 0.8},
         {"type": "GameUI",
          "topRollaboGames": top, "canvasIUGames": ui,
          "roulette": "@Roulette", "rollabo": "@Rollabo", "zoomRollabo": "@ZoomRollabo",
@@ -325,9 +327,9 @@ def game_controller():
          "phoneAnimator": "@Rollabo/TopPhone/PhoneBody#Animator",
          "faceAnimator": "@Rollabo/TopPhone/PhoneBody/Face#Animator"},
     ], [
-        obj("AuxSound", None, [{"type": "AudioSource", "playOnAwake": False}]),
+        obj("AuxSound", None, [{"type": "AudioSource", "playOnAwake": False, "volume": 0.4}]),
         obj("PhoneSound", None, [{"type": "AudioSource", "playOnAwake": False}]),
-        obj("SongPlayer", None, [{"type": "AudioSource", "playOnAwake": False, "loop": True, "volume": 0.8}]),
+        obj("SongPlayer", None, [{"type": "AudioSource", "playOnAwake": False, "loop": True, "volume": 0.6}]),
         obj("ButtonSound", None, [{"type": "AudioSource", "playOnAwake": False, "clip": "clip:hub_button", "volume": 0.7}]),
     ])
 
