@@ -89,5 +89,8 @@ class Game : public Component {
 
   private:
     float viewSize_ = TOY_SIZE;
+    // The background music was muted by a song on the deck.
+    bool musicMuted_ = false;
     void setCameraSize(float size);
+    void setMusicMuted(bool muted);
 };

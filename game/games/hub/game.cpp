@@ -69,9 +69,16 @@ void Game::lateUpdate() {
 
 void Game::onDestroy() {
     // The background music outlives the hub; a song left on must not leave it muted.
-    if (Model::MusicManager* music = Model::MusicManager::instance.get()) music->mute(false);
+    setMusicMuted(false);
     if (GameUI* ui = gameUI.get())
         if (GameObject* arrow = ui->arrowGameRoulette.get()) tween::kill(arrow->transform());
+}
+
+void Game::setMusicMuted(bool muted) {
+    // Only what the deck muted is given back: another scene's or the player's choice stays.
+    if (muted == musicMuted_) return;
+    musicMuted_ = muted;
+    if (Model::MusicManager* music = Model::MusicManager::instance.get()) music->mute(muted);
 }
 
 void Game::setCameraSize(float size) {
@@ -205,7 +212,7 @@ void Game::changeSong(int id) {
         p->play();
     }
     // The deck's song is the music now; the background music would play under it.
-    if (Model::MusicManager* music = Model::MusicManager::instance.get()) music->mute(true);
+    setMusicMuted(true);
 }
 
 void Game::resetSong() {
@@ -227,7 +234,7 @@ void Game::resetSong() {
     if (ui)
         if (engine::ParticleSystem* p = ui->particlesGameDJ.get())
             p->gameObject()->setActive(false);
-    if (Model::MusicManager* music = Model::MusicManager::instance.get()) music->mute(false);
+    setMusicMuted(false);
 }
 
 void Game::turnRoulette() {

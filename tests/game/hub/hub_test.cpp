@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Model/multilanguage.h"
+#include "Model/music_manager.h"
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/scene.h"
@@ -640,6 +641,28 @@ TEST(ToyHubDj, LeavingTheDeckStopsItsSongAndComingBackFindsItClean) {
         EXPECT_NEAR(w.dj->ball->transform()->position().y, w.dj->origin.y, 1e-3);
         EXPECT_FALSE(w.shown("Rollabo/TopDJ/Light"));
         EXPECT_FALSE(w.shown("Rollabo/TopDJ/DjNotes"));
+    }
+}
+
+TEST(ToyHubDj, ASongMutesTheMusicUntilTheDeckStopsOrTheHubIsLeft) {
+    for (bool leave : {false, true}) {
+        Hub w(Game::GAME_DJ);
+        auto* music = Model::MusicManager::instance.get();
+        ASSERT_NE(music, nullptr);
+        engine::AudioSource* source = music->sound.get();
+        ASSERT_NE(source, nullptr);
+        EXPECT_FALSE(source->mute());
+        w.tap("ToyControls/DjControls/Disc0");
+        EXPECT_TRUE(source->mute());
+        if (leave) {
+            w.h.advance(2.5f);  // the curtain that brought the hub in has cleared
+            w.h.key("Escape");
+            ASSERT_TRUE(w.h.stepUntil(
+                [&] { return w.h.world().scenes().activeScene().name() == "MainMenu"; }, 5.0f));
+        } else {
+            w.tap("ToyControls/DjControls/StopButton");
+        }
+        EXPECT_FALSE(source->mute()) << leave;
     }
 }
 
