@@ -278,7 +278,7 @@ def write_scene(rod):
             {"name": "Lure", "layer": "Ignore Raycast", "transform": {"position": [round(lure[0], 3), round(lure[1], 3), -1.2]},
              "components": [
                  sprite("fishing_lure", 42),
-                 {"type": "Rigidbody2D", "mass": 0.3, "drag": 1.5, "angularDrag": 3},
+                 {"type": "Rigidbody2D", "mass": 0.3, "drag": 2.5, "angularDrag": 3},
                  {"type": "HingeJoint2D", "connectedBody": "@GameController/Stick#Rigidbody2D",
                   "anchor": [0, LINE], "connectedAnchor": [tip[0], tip[1]], "autoConfigureConnectedAnchor": False},
              ],
@@ -295,9 +295,9 @@ def write_scene(rod):
                 {"type": "RopePhysics", "Lure": "@GameController/Lure/LineEnd", "Base": "@GameController/Stick/Tip"}]},
             {"name": "Ring", "active": False, "transform": {"position": [0, 0, -1.5], "scale": 2.5},
              "components": [sprite("fishing_ring", 22)]},
-            # Dragging a fish up to the basket hands it to the rod, which puts it in.
-            {"name": "FinishZone", "tag": "Finish", "layer": "Ignore Raycast", "transform": {"position": [7.6, -2.3]},
-             "components": [{"type": "BoxCollider2D", "isTrigger": True, "size": [4.4, 3.6]}]},
+            # Dragging a fish down past the basket hands it to the rod, which puts it in.
+            {"name": "FinishZone", "tag": "Finish", "layer": "Ignore Raycast", "transform": {"position": [8.4, -5.1]},
+             "components": [{"type": "BoxCollider2D", "isTrigger": True, "size": [6.4, 1.8]}]},
             {"name": "BasketIn", "transform": {"position": list(BASKET_IN)}},
             {"name": "BasketOut", "transform": {"position": list(BASKET_OUT)}},
             {"name": "Basket", "active": False, "transform": {"position": list(BASKET_OUT)},
