@@ -42,6 +42,7 @@ LINES = {
     "number_8": ("Eight", "Ocho"),
     "number_9": ("Nine", "Nueve"),
     "game_capsule_claw": ("Capsule machine!", "¡La máquina de cápsulas!"),
+    "game_fishing": ("Let's go fishing!", "¡A pescar!"),
 }
 
 # Shaping after the synthesiser: slower, a touch higher, clear and even.
