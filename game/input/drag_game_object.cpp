@@ -113,9 +113,8 @@ void DragGameObject::ontouchStationary(int, Vector2) {}
 
 void DragGameObject::onTouchMoved(int, Vector2) {}
 
-TAPLAND_REGISTER_ENUM(DragGameObject::DragType,
-                      {{"Pivot", DragGameObject::DragType::Pivot},
-                       {"Delta", DragGameObject::DragType::Delta}});
+TAPLAND_REGISTER_ENUM(DragGameObject::DragType, {{"Pivot", DragGameObject::DragType::Pivot},
+                                                 {"Delta", DragGameObject::DragType::Delta}});
 
 TAPLAND_REGISTER(DragGameObject, "DragGameObject") {
     reg.base<TouchHandlerInterface>().field("dragType", &DragGameObject::dragType);

@@ -46,8 +46,8 @@ void PoolingFishes::onEnable() {
         WaterMove->play();
     } else if (Water && WaterMoveLeft) {
         WaterMove = tween::sequence();
-        WaterMove->append(tween::moveX(Water.get(), WaterMoveLeft->position().x, 4.0f)
-                              ->setEase(Ease::InOutSine));
+        WaterMove->append(
+            tween::moveX(Water.get(), WaterMoveLeft->position().x, 4.0f)->setEase(Ease::InOutSine));
         WaterMove->setLoops(-1, LoopType::Yoyo);
     }
     Actived = true;

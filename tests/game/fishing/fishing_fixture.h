@@ -37,13 +37,16 @@ struct FishingWorld {
         basket = GameObject::findObjectOfType<BasketController>(true);
         frame = GameObject::findObjectOfType<MgFishingGameController>();
         EXPECT_TRUE(rod && pool && basket && frame);
-        for (const Ref<FishController>& f : pool->gameObjectsFishes) fish.push_back(f.get());
+        for (const Ref<FishController>& f : pool->gameObjectsFishes)
+            fish.push_back(f.get());
         if (!jumps) pool->stopAllRoutines();
     }
 
     static Vector2 xy(Vector3 p) { return {p.x, p.y}; }
     Vector2 rodPos() const { return xy(rod->transform()->position()); }
-    Vector2 hookPos() const { return xy(rod->colGrab->transform()->position()) + Vector2{0, -0.35f}; }
+    Vector2 hookPos() const {
+        return xy(rod->colGrab->transform()->position()) + Vector2{0, -0.35f};
+    }
     Vector2 fishPos(int i) const { return xy(fish[i]->transform()->position()); }
     // Where the hook hangs below a still rod.
     Vector2 hookUnderRod() const {
@@ -51,12 +54,11 @@ struct FishingWorld {
         return {tip.x, tip.y - 2.35f};
     }
     GameObject* ring() const { return rod->spriteFeedback.get(); }
-    std::string animation(int i) const {
-        return fish[i]->spineFish->getCurrent(0).animationName();
-    }
+    std::string animation(int i) const { return fish[i]->spineFish->getCurrent(0).animationName(); }
     int activeFish() const {
         int n = 0;
-        for (FishController* f : fish) n += f->gameObject()->activeInHierarchy() ? 1 : 0;
+        for (FishController* f : fish)
+            n += f->gameObject()->activeInHierarchy() ? 1 : 0;
         return n;
     }
 

@@ -43,7 +43,7 @@ TEST(Fishing, TheHookMustStayOnTheJumpingFishAndLeavingItStartsTheCountAgain) {
     EXPECT_FALSE(w.fish[0]->CanPlayerFished);
     ASSERT_TRUE(w.ring()->activeSelf());
     EXPECT_LT(w.ring()->transform()->localScale().x, 2.0f);  // the ring closes in
-    w.moveFinger(w.finger + Vector2{0, 5}, 2);  // snatched away
+    w.moveFinger(w.finger + Vector2{0, 5}, 2);               // snatched away
     w.h.step(3);
     EXPECT_EQ(w.fish[0]->CountTime, 0);
     EXPECT_FALSE(w.ring()->activeSelf());
@@ -190,7 +190,8 @@ TEST(Fishing, NoSecondCatchWhileAFishIsOnItsWayToTheBasket) {
     for (int i = 0; i < 90; ++i) {
         w.h.step();
         int hooked = 0;
-        for (FishController* f : w.fish) hooked += f->Fished ? 1 : 0;
+        for (FishController* f : w.fish)
+            hooked += f->Fished ? 1 : 0;
         ASSERT_LE(hooked, 1);
     }
     w.release();
@@ -209,12 +210,14 @@ TEST(Fishing, EveryEnableDrawsASkinFromTheSevenWithBopTwiceAsLikely) {
         ++seen[f->SkinName];
     }
     EXPECT_EQ(seen.size(), 7u);
-    for (auto& [name, n] : seen) EXPECT_NEAR(n, name == "Bop" ? 200 : 100, 40) << name;
+    for (auto& [name, n] : seen)
+        EXPECT_NEAR(n, name == "Bop" ? 200 : 100, 40) << name;
 }
 
 TEST(Fishing, TheLastFishRefillsThePondOneAfterAnotherWithRisingPitch) {
     FishingWorld w;
-    for (int i = 1; i < 6; ++i) w.fish[i]->gameObject()->setActive(false);
+    for (int i = 1; i < 6; ++i)
+        w.fish[i]->gameObject()->setActive(false);
     ASSERT_TRUE(w.catchFish(0));
     w.release();
     ASSERT_TRUE(w.h.stepUntil([&] { return w.pool->isRoutineRunning("SpawnNewFishes"); }, 6.0f));
@@ -257,9 +260,9 @@ TEST(Fishing, ARestartEmptiesTheBasketAndPutsEveryFishBackAtItsSpot) {
     EXPECT_FALSE(little);
     EXPECT_EQ(w.activeFish(), 6);
     for (std::size_t i = 0; i < w.fish.size(); ++i)
-        EXPECT_LT(glm::length(w.fish[i]->transform()->position() -
-                              w.pool->FishPositions[i]->position()),
-                  1e-3f);
+        EXPECT_LT(
+            glm::length(w.fish[i]->transform()->position() - w.pool->FishPositions[i]->position()),
+            1e-3f);
     EXPECT_FALSE(w.basket->gameObject()->activeSelf());
     EXPECT_TRUE(w.rodFree());
     EXPECT_TRUE(w.pool->isRoutineRunning("FishesJump"));

@@ -66,8 +66,8 @@ TEST(DragGameObject, PivotPutsThePivotUnderTheFingerAndDeltaKeepsTheGrabOffset) 
         EXPECT_TRUE(d->isTouch());
         touchMoveWorld(s.h, 0, {3.0f, 1.0f});
         s.h.step();
-        Vector2 want = type == DragGameObject::DragType::Pivot ? Vector2{3.0f, 1.0f}
-                                                                : Vector2{2.2f, 1.7f};
+        Vector2 want =
+            type == DragGameObject::DragType::Pivot ? Vector2{3.0f, 1.0f} : Vector2{2.2f, 1.7f};
         expectNear(s.pos(d), want);
         touchUpWorld(s.h, 0, {3.0f, 1.0f});
         s.h.step();
