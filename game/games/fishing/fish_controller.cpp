@@ -1,8 +1,7 @@
 #include "games/fishing/fish_controller.h"
 
-#include <algorithm>
-
 #include "engine/data/registry.h"
+#include "games/fishing/fishing_motion.h"
 #include "games/fishing/pooling_fishes.h"
 #include "games/fishing/stick_fish_controller.h"
 
@@ -10,14 +9,6 @@ namespace {
 
 // Skin by the number drawn from 1 to 8: "Bop" twice, so it comes up twice as often.
 const char* const kSkins[8] = {"Ali", "Bop", "Chip", "Dora", "Fin", "Flo", "Bop", "Reyi"};
-
-Vector3 lerp3(Vector3 a, Vector3 b, float t) {
-    return a + (b - a) * t;
-}
-
-float fraction(float elapsed, float duration) {
-    return duration > 0 ? std::clamp(elapsed / duration, 0.0f, 1.0f) : 1.0f;
-}
 
 }  // namespace
 
@@ -132,7 +123,7 @@ Routine FishController::scaleTo(float target, float duration, bool closeWindowOn
             colliderFish->setEnabled(false);
             ResetIdle();
         }
-        transform()->setLocalScale(lerp3(from, to, fraction(elapsed, duration)));
+        transform()->setLocalScale(fishing::lerp3(from, to, fishing::fraction(elapsed, duration)));
         co_await nextFrame();
     }
 }
@@ -271,9 +262,9 @@ Routine FishController::ScaleAndDrop(Ref<engine::Collider2D> collision) {
     float elapsed = 0;
     while (elapsed <= timeToScaleAndDrop) {
         elapsed += Time::deltaTime();
-        float t = fraction(elapsed, timeToScaleAndDrop);
-        transform()->setPosition(lerp3(from, to, t));
-        transform()->setLocalScale(lerp3(fromScale, toScale, t));
+        float t = fishing::fraction(elapsed, timeToScaleAndDrop);
+        transform()->setPosition(fishing::lerp3(from, to, t));
+        transform()->setLocalScale(fishing::lerp3(fromScale, toScale, t));
         co_await nextFrame();
     }
     engine::Collider2D* zone = collision.get();

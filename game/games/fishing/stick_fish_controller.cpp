@@ -1,21 +1,12 @@
 #include "games/fishing/stick_fish_controller.h"
 
-#include <algorithm>
-
 #include "engine/data/registry.h"
 #include "engine/physics/physics2d.h"
 #include "games/fishing/fish_controller.h"
+#include "games/fishing/fishing_motion.h"
 #include "games/fishing/pooling_fishes.h"
 
 namespace {
-
-Vector3 lerp3(Vector3 a, Vector3 b, float t) {
-    return a + (b - a) * t;
-}
-
-float fraction(float elapsed, float duration) {
-    return duration > 0 ? std::clamp(elapsed / duration, 0.0f, 1.0f) : 1.0f;
-}
 
 Vector3 where(const Ref<Transform>& t, Vector3 fallback) {
     return t ? t->position() : fallback;
@@ -35,14 +26,9 @@ void BasketController::StarMove() {
 }
 
 Routine BasketController::ActiveBasket() {
-    float timer = 0;
     initialPos = transform()->position();
-    while (timer <= timeToMove && !Hasfish) {
-        timer += Time::deltaTime();
-        transform()->setPosition(
-            lerp3(initialPos, where(posToMove, initialPos), fraction(timer, timeToMove)));
-        co_await nextFrame();
-    }
+    co_await fishing::slide(transform(), initialPos, where(posToMove, initialPos), timeToMove,
+                            [this] { return Hasfish; });
     startRoutine("MovePos", MovePos());
 }
 
@@ -53,15 +39,9 @@ Routine BasketController::MovePos() {
         p->play();
     }
     if (engine::AudioSource* a = audioBasket.get()) a->play();
-    float timer = 0;
     initialPos = transform()->position();
     co_await seconds(timeToMove * 0.5f);
-    while (timer <= timeToMove) {
-        timer += Time::deltaTime();
-        transform()->setPosition(
-            lerp3(initialPos, where(initialPosMove, initialPos), fraction(timer, timeToMove)));
-        co_await nextFrame();
-    }
+    co_await fishing::slide(transform(), initialPos, where(initialPosMove, initialPos), timeToMove);
     gameObject()->setActive(false);
 }
 
@@ -221,14 +201,9 @@ Routine StickFishController::MoveStick() {
     setReel(false);
     setCollider(colClose, false);
     if (engine::AudioSource* a = audioReel.get()) a->stop();
-    float timer = 0;
     initialPos = transform()->position();
-    while (timer <= timeToMove && !Throw) {
-        timer += Time::deltaTime();
-        transform()->setPosition(
-            lerp3(initialPos, where(PosToMoveStick, initialPos), fraction(timer, timeToMove)));
-        co_await nextFrame();
-    }
+    co_await fishing::slide(transform(), initialPos, where(PosToMoveStick, initialPos), timeToMove,
+                            [this] { return Throw; });
     // Over the basket: wait for the fish to drop in; one that swings past the drop zone
     // is put in after a moment, so the round always goes on.
     float waited = 0;
@@ -250,14 +225,9 @@ Routine StickFishController::MoveStick() {
         co_await nextFrame();
     }
     if (BasketController* b = basket.get()) b->Hasfish = true;
-    timer = 0;
     initialPos = transform()->position();
-    while (timer <= timeToMove) {
-        timer += Time::deltaTime();
-        transform()->setPosition(
-            lerp3(initialPos, where(PosToRecoverStick, initialPos), fraction(timer, timeToMove)));
-        co_await nextFrame();
-    }
+    co_await fishing::slide(transform(), initialPos, where(PosToRecoverStick, initialPos),
+                            timeToMove);
     CanMove = true;
     setCollider(colClose, true);
     Throw = false;
