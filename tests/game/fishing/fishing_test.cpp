@@ -268,4 +268,40 @@ TEST(Fishing, ARestartEmptiesTheBasketAndPutsEveryFishBackAtItsSpot) {
     EXPECT_TRUE(w.pool->isRoutineRunning("FishesJump"));
 }
 
+TEST(Fishing, WithOneFishLeftItAloneJumpsAndNeverFeints) {
+    FishingWorld w(true);
+    for (int i = 1; i < 6; ++i)
+        w.fish[i]->gameObject()->setActive(false);
+    int jumps = 0;
+    bool wasJumping = false;
+    for (int f = 0; f < 60 * 30; ++f) {
+        w.h.step();
+        ASSERT_FALSE(w.fish[0]->isRoutineRunning("JumpTrap"));
+        bool now = w.fish[0]->isRoutineRunning("Scale");
+        jumps += now && !wasJumping ? 1 : 0;
+        wasJumping = now;
+    }
+    // A round every 1.6 s; a round that finds the fish still up in its jump leaves it be.
+    EXPECT_GE(jumps, 8);
+}
+
+TEST(Fishing, ABasketFullerThanItsCapacityKeepsTheNewestLittleFish) {
+    FishingWorld w;
+    std::vector<Ref<GameObject>> made;
+    GameObject* little = w.fish[0]->littleFish.get();
+    ASSERT_NE(little, nullptr);
+    for (int i = 0; i < 9; ++i) {
+        made.emplace_back(engine::instantiate(little, w.rod->dropZone->transform()));
+        w.pool->AddLittleFish(made.back().get());
+    }
+    w.h.step();
+    // Capacity 6: the list holds 7, the two oldest are gone.
+    ASSERT_EQ(w.pool->LittleFishes.size(), 7u);
+    EXPECT_FALSE(made[0]);
+    EXPECT_FALSE(made[1]);
+    EXPECT_TRUE(made[2]);
+    EXPECT_EQ(w.pool->LittleFishes.back(), made.back());
+    EXPECT_EQ(w.h.log().count("no entro"), 2);
+}
+
 }  // namespace
