@@ -38,6 +38,10 @@ void Block::start() {
         if (joint2D && !joint2D->connectedBody) joint2D->connectedBody = rb;
     }
     startPosition = transform()->position();
+    // The face the scene starts it with, from its own point of the loop.
+    if (skeleton)
+        if (engine::TrackEntry face = skeleton->getCurrent(0))
+            face.setTrackTime(Random::range(0.0f, 2.0f));
 }
 
 void Block::update() {

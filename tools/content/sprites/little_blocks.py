@@ -158,15 +158,15 @@ def make_blocks(sheet):
 
 
 def make_background(sheet):
-    # The 1920x1080 frame with 120 px more at the sides and 180 px more above and below.
-    W, H = 2160, 1440
+    # The 1920x1080 frame with 240 px more on every side.
+    W, H = 2400, 1560
     s = Svg(W, H)
-    floor_y = 720 + 470  # world y -4.7
+    floor_y = H // 2 + 470  # world y -4.7
     s.add(rect(0, 0, W, H, fill=s.linear(0, 0, 0, floor_y, [(0, "#d8f0ff"), (1, "#fff6e0")]), stroke=None))
     # Wallpaper: soft stars and dots.
-    for i in range(9):
-        for j in range(6):
-            x, y = 120 + i * 240 + (120 if j % 2 else 0), 120 + j * 190
+    for i in range(10):
+        for j in range(7):
+            x, y = 120 + i * 240 + (120 if j % 2 else 0), 100 + j * 190
             if y > floor_y - 120:
                 continue
             if (i + j) % 2:
@@ -174,14 +174,14 @@ def make_background(sheet):
             else:
                 s.add(circle(x, y, 14, fill=lighter(PINK, 0.4), stroke=None, opacity=0.8))
     # A window with a cloud, and a shelf with toys, high on the wall.
-    s.add(rect(1380, 230, 420, 330, 30, fill=s.linear(0, 230, 0, 560, [(0, SKY), (1, lighter(SKY, 0.6))])))
-    s.add(A.cloud(1560, 360, 0.8))
-    s.add(path("M1590 236 L1590 556 M1384 396 L1796 396", stroke=NAVY, sw=10))
-    s.add(rect(1380, 230, 420, 330, 30, fill=None, sw=12))
-    s.add(rect(560, 430, 520, 30, 10, fill=ORANGE))
-    for k, (x, col) in enumerate(((640, CORAL), (780, MINT), (920, LILAC))):
-        s.add(circle(x, 380 - 10 * (k % 2), 42, fill=col))
-        s.add(circle(x - 14, 366 - 10 * (k % 2), 10, fill=WHITE, stroke=None, opacity=0.7))
+    s.add(rect(1500, 350, 420, 330, 30, fill=s.linear(0, 350, 0, 680, [(0, SKY), (1, lighter(SKY, 0.6))])))
+    s.add(A.cloud(1680, 480, 0.8))
+    s.add(path("M1710 356 L1710 676 M1504 516 L1916 516", stroke=NAVY, sw=10))
+    s.add(rect(1500, 350, 420, 330, 30, fill=None, sw=12))
+    s.add(rect(680, 550, 520, 30, 10, fill=ORANGE))
+    for k, (x, col) in enumerate(((760, CORAL), (900, MINT), (1040, LILAC))):
+        s.add(circle(x, 500 - 10 * (k % 2), 42, fill=col))
+        s.add(circle(x - 14, 486 - 10 * (k % 2), 10, fill=WHITE, stroke=None, opacity=0.7))
     # Skirting and a wooden floor with planks.
     s.add(rect(0, floor_y - 36, W, 40, fill=WHITE))
     wood = "#f0b77a"
@@ -192,9 +192,9 @@ def make_background(sheet):
         for x in range(140 + (j % 2) * 160, W, 320):
             s.add(path("M%d %d L%d %d" % (x, y - 80, x, y), stroke=shade(wood, 0.3), sw=4, opacity=0.6))
     # A round rug in the middle of the floor.
-    s.add(ellipse(1080, floor_y + 90, 640, 70, fill=lighter(LILAC, 0.3), opacity=0.9))
-    s.add(ellipse(1080, floor_y + 90, 560, 48, fill=None, stroke=WHITE, sw=8, opacity=0.8))
-    sheet.save("block_playroom.svg", s, "The playroom behind the blocks: the 1920x1080 frame with 120 px more at the sides and 180 px above and below; the floor's top is 470 px under the middle.")
+    s.add(ellipse(W / 2, floor_y + 90, 640, 70, fill=lighter(LILAC, 0.3), opacity=0.9))
+    s.add(ellipse(W / 2, floor_y + 90, 560, 48, fill=None, stroke=WHITE, sw=8, opacity=0.8))
+    sheet.save("block_playroom.svg", s, "The playroom behind the blocks: the 1920x1080 frame with 240 px more on every side; the floor's top is 470 px under the middle.")
 
 
 def face(cx, base, k, look="idle"):
