@@ -11,6 +11,7 @@
 
 #include "Model/multilanguage.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
 #include "engine/data/content.h"
 #include "engine/data/project.h"
 #include "engine/data/settings.h"
@@ -34,9 +35,11 @@ struct BlocksWorld {
     engine::testing::Harness h;
     GameControllerLittleBlocks* ctl = nullptr;
 
-    // language: the stored choice to start with (0 English, 1 Spanish), or -1 for none.
-    explicit BlocksWorld(double frameSeconds = 1.0 / 60.0, int language = -1)
+    // language: the stored choice to start with (0 English, 1 Spanish), or -1 for none;
+    // muted: no mixing at all (sounds still start and end), for long runs.
+    explicit BlocksWorld(double frameSeconds = 1.0 / 60.0, int language = -1, bool muted = false)
         : h(engine::testing::HarnessOptions{frameSeconds, 4242}) {
+        if (muted) h.world().system<engine::AudioSystem>().configure(engine::AudioConfig::muted());
         EXPECT_TRUE(engine::loadProject(h.world(), engine::contentDir()));
         if (language >= 0) engine::Settings::setInt("LENGUAGE", language);
         EXPECT_TRUE(h.loadScene("MgLittleBlocksLandscape"));
@@ -398,11 +401,13 @@ TEST(LittleBlocks, AVoiceClipOfTheCurrentLanguagePlaysEveryTenSeconds) {
     }
 }
 
-// Ten fingers throwing blocks about for ten minutes of game time, at 20 frames a second
-// (so that more happens in each frame): no block leaves the playfield, nothing logs an
-// error, and afterwards a plain touch still picks a block up.
+// Ten fingers throwing blocks about for ten minutes of game time, at 10 frames a second
+// (a slow device: each frame moves fingers and blocks far, five physics steps at a time)
+// and without mixing sound, so that it stays quick:
+// no block leaves the playfield, nothing logs an error, and afterwards a plain touch still
+// picks a block up.
 TEST(LittleBlocks, TenFingersThrowingBlocksForTenMinutesKeepEveryBlockInThePlayfield) {
-    BlocksWorld w(1.0 / 20);
+    BlocksWorld w(1.0 / 10, -1, true);
     Random::seed(99);
     struct Finger {
         bool down = false;
@@ -410,7 +415,7 @@ TEST(LittleBlocks, TenFingersThrowingBlocksForTenMinutesKeepEveryBlockInThePlayf
         int framesLeft = 0;
     };
     Finger fingers[10];
-    const int frames = 10 * 60 * 20;
+    const int frames = 10 * 60 * 10;
     int outside = 0, joins = 0, pressedFrames = 0;
     float deepest = 0;
     std::string firstOutside;
@@ -431,7 +436,7 @@ TEST(LittleBlocks, TenFingersThrowingBlocksForTenMinutesKeepEveryBlockInThePlayf
                 k.down = true;
                 touchDownWorld(w.h, i, k.at);
             } else if (--k.framesLeft > 0) {
-                k.at += k.vel / 20.0f;
+                k.at += k.vel / 10.0f;
                 // Fingers may leave the playfield, but not the screen.
                 k.at.x = std::clamp(k.at.x, -10.8f, 10.8f);
                 k.at.y = std::clamp(k.at.y, -5.4f, 5.4f);
