@@ -31,6 +31,9 @@ class Joint2D : public Component {
     Rigidbody2D* attachedRigidbody() const;
     // True while the joint holds two bodies (or a body and the world) in the simulation.
     bool isConnected() const;
+    // Rebuilds the joint before the next step from the bodies' poses then, keeping the
+    // connected body: a weld re-made where code has since placed its bodies.
+    void rebuild() { state().rebuildPending = true; }
     // Force the joint applied in the last step, newtons.
     Vector2 reactionForce() const;
 
@@ -49,6 +52,7 @@ class Joint2D : public Component {
         std::uint64_t signature = 0;
         bool dirty = true;
         bool missingBodyLogged = false;
+        bool rebuildPending = false;
         int listIndex = -1;
     };
     State& state() const { return *state_; }

@@ -595,8 +595,10 @@ struct PhysicsWorld2D::Impl final : b2ContactListener, b2ContactFilter, b2Destru
         std::uint64_t sig = j->buildSignature() ^ (j->enableCollision ? 0x5bd1e995ull : 0ull);
         const bool want = ownBody && connBody && !free && ownBody != connBody;
         if (s.joint && (!want || s.builtOwnBody != ownBody || s.builtConnectedBody != connBody ||
-                        s.builtOwn != own || s.builtConnected != conn || s.signature != sig))
+                        s.builtOwn != own || s.builtConnected != conn || s.signature != sig ||
+                        s.rebuildPending))
             destroyJoint(j);
+        s.rebuildPending = false;
         if (!ownBody) {
             if (!s.missingBodyLogged)
                 logError("{} on '{}' needs an active Rigidbody2D on the same object",

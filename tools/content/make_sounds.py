@@ -661,6 +661,42 @@ def _():
     return out, []
 
 
+# --- Little Blocks -------------------------------------------------------------------------
+
+
+@recipe("tap_little_blocks", "Tap on the Little Blocks menu icon: two wooden blocks knocking, then a bright ping.")
+def _():
+    out = buffer(0.45)
+    for i, f in enumerate((620, 780)):
+        add(out, env_exp(osc(const(f, 0.12), "triangle"), 0.03, attack=0.001), 0.07 * i, 0.6)
+        add(out, env_exp(svf(noise(0.03, 21 + i), 2500, mode="band"), 0.006, attack=0.0005), 0.07 * i, 0.5)
+    add(out, bell(91, 0.3, 0.08), 0.16, 0.45)
+    return out, []
+
+
+@recipe("block_metal", "A block snapping onto the one below it (Block.metalClip): a short metallic clack.")
+def _():
+    out = buffer(0.4)
+    # Inharmonic partials ring like a small metal plate; a hard click starts it.
+    for mult, amp, tau in ((1.0, 1.0, 0.09), (2.76, 0.6, 0.05), (5.4, 0.35, 0.03), (8.93, 0.2, 0.02)):
+        add(out, env_exp(osc(const(1180 * mult, 0.4)), tau, attack=0.0005), 0, amp * 0.5)
+    add(out, env_exp(svf(noise(0.03, 31), 5200, mode="band", q=2.0), 0.004, attack=0.0003), 0, 0.8)
+    add(out, env_exp(osc(const(240, 0.1), "triangle"), 0.02, attack=0.001), 0, 0.5)
+    return out, ["reverb", 12, 40, 30]
+
+
+@recipe("block_pick", "A block picked up (Block.touchBeganClip): a soft rising blip.")
+def _():
+    s = osc(sweep(420, 900, 0.14), "triangle")
+    return env_exp(s, 0.05, attack=0.004), ["pad", 0, 0.02]
+
+
+@recipe("block_drop", "A block let go (Block.touchEndedClip): a soft falling blip.")
+def _():
+    s = osc(sweep(820, 380, 0.16), "triangle")
+    return env_exp(s, 0.05, attack=0.004), ["pad", 0, 0.02]
+
+
 def build(name, out_dir, as_wav=False):
     fn, _ = RECIPES[name]
     samples, effects = fn()

@@ -54,6 +54,13 @@ LINES = {
     "phone_ouch": ("Ouch!", "¡Ay!"),
     "phone_laugh": ("Ha ha ha ha!", "¡Ja ja ja ja!"),
     "game_fishing": ("Let's go fishing!", "¡A pescar!"),
+    # Little Blocks: its name on the menu, and the blocks' chatter every 10 s in the game.
+    "game_little_blocks": ("Little Blocks!", "¡Bloquecitos!"),
+    "blocks_tower": ("Let's build a tower!", "¡Hagamos una torre!"),
+    "blocks_hello": ("Hello, friend!", "¡Hola, amigo!"),
+    "blocks_throw": ("Wheee! Throw me again!", "¡Yupi! ¡Lánzame otra vez!"),
+    "blocks_tickle": ("Hee hee, that tickles!", "¡Ji, ji, me haces cosquillas!"),
+    "blocks_high": ("Wow, so high!", "¡Guau, qué alto!"),
 }
 
 # Shaping after the synthesiser: slower, a touch higher, clear and even.

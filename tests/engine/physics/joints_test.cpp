@@ -159,6 +159,31 @@ TEST_F(Physics2DJoints, SwitchingConnectedBodyRebuildsFromPosesThen) {
     EXPECT_LT(glm::length(relative(lower, upper) - joined), 0.015f);
 }
 
+TEST_F(Physics2DJoints, RebuildWeldsAgainWhereCodeHasSincePlacedTheBodies) {
+    // A joined pair moved apart by code: kept as it was built, the weld pulls the moved body
+    // back; rebuilt, it holds the new pose.
+    for (bool rebuild : {false, true}) {
+        SCOPED_TRACE(rebuild ? "rebuilt" : "kept");
+        GameObject* holder = dynamicBox("holder", {0, 5}, {1, 1}, RigidbodyType2D::Kinematic);
+        GameObject* hung = dynamicBox("hung", {0, 4}, {1, 1});
+        auto* weld = hung->addComponent<FixedJoint2D>();
+        weld->connectedBody = holder->getComponent<Rigidbody2D>();
+        steps(5);
+        hung->getComponent<Rigidbody2D>()->setPosition({0.5f, 3.0f});
+        if (rebuild) weld->rebuild();
+        steps(50);
+        if (rebuild) {
+            EXPECT_NEAR(pos(hung).x, 0.5f, 0.01f);
+            EXPECT_NEAR(pos(hung).y, 3.0f, 0.01f);
+        } else {
+            EXPECT_NEAR(pos(hung).x, 0.0f, 0.02f);
+            EXPECT_NEAR(pos(hung).y, 4.0f, 0.02f);
+        }
+        EXPECT_TRUE(weld->isConnected());
+        h.world().clear();
+    }
+}
+
 TEST_F(Physics2DJoints, JointWithoutBodyIsReportedAndDestroyedBodyDropsIt) {
     GameObject* g = at("nobody", {0, 0});
     g->addComponent<FixedJoint2D>();

@@ -154,6 +154,27 @@ TEST(ScreenShapes, SmashItAllShowsBothTracksTheBellAndThePressOnEveryShape) {
     }
 }
 
+TEST(ScreenShapes, LittleBlocksShowsTheWholePlayfieldBetweenItsWallsOnEveryShape) {
+    for (Shape s : kShapes) {
+        SCOPED_TRACE(s.name);
+        FlowWorld w;
+        open(w, "MgLittleBlocksLandscape", s);
+        engine::Camera* cam = engine::Camera::main();
+        ASSERT_NE(cam, nullptr);
+        engine::Rect view = cam->pixelRect();
+        // The box the walls hold the blocks in, floor to top and wall to wall.
+        EXPECT_TRUE(inside(screenRectOf(*cam, {-9.6f, -4.7f, 19.2f, 10.1f}), view));
+        for (int i = 0; i < 6; ++i) {
+            Vector3 p = w.h.find("Blocks/Block" + std::to_string(i))->transform()->position();
+            EXPECT_TRUE(inside(screenRectOf(*cam, {p.x - 0.8f, p.y, 1.6f, 1.6f}), view)) << i;
+        }
+        auto* bg = w.h.find("Background")->getComponent<engine::SpriteRenderer>();
+        EXPECT_TRUE(inside(view, screenRectOf(*cam, bg->bounds()), 0.0f));
+        EXPECT_TRUE(inside(screenRectOf(*cam, backButtonWorld(w)), view));
+        EXPECT_TRUE(w.h.log().errors().empty());
+    }
+}
+
 TEST(ScreenShapes, TheBackButtonIsAFingerWideAtTheReferenceSizeAndWorksOnNarrowedViews) {
     struct Case {
         const char* scene;
