@@ -7,17 +7,18 @@ void ItemsGenerator::start() {
     timeToGenerate = 0;
     colorIndex = 0;
     isPlay = false;
+    items_ = Ref<Transform>(GameObject::create("Items", transform())->transform());
     Ref<ItemsGenerator> self(this);
     auto done = [self] {
         if (self) self->complete();
     };
     if (Spawnballs* s = spawnballs.get()) {
         s->onCompleteCallback(done);
-        s->itemsParent = Ref<Transform>(transform());
+        s->itemsParent = items_;
     }
     if (FoodController* f = foodController.get()) {
         f->onCompleteCallback(done);
-        f->itemsParent = Ref<Transform>(transform());
+        f->itemsParent = items_;
     }
     if (TouchHandler* t = touchHandler.get())
         movedListener_ = t->touchMoved.add([self](int f, Vector2 p) {
@@ -72,7 +73,7 @@ GameObject* ItemsGenerator::rise(GameObject* model) {
     const float x = static_cast<float>(Random::range(-3, 3));
     Vector3 base = transform()->position();
     GameObject* g = engine::instantiate(model, {base.x + x, base.y - 5.5f, 0},
-                                        engine::quaternionFromEuler({0, 0, 0}), transform());
+                                        engine::quaternionFromEuler({0, 0, 0}), items_.get());
     g->setActive(true);
     return g;
 }
@@ -173,8 +174,9 @@ void ItemsGenerator::reset() {
     }
     // Everything the prizes made: balloons, bubbles, food, balls, bursts.
     std::vector<GameObject*> made;
-    for (Transform* c : transform()->children())
-        made.push_back(c->gameObject());
+    if (Transform* box = items_.get())
+        for (Transform* c : box->children())
+            made.push_back(c->gameObject());
     for (GameObject* g : made)
         engine::destroy(g);
     ballon = nullptr;

@@ -10,8 +10,9 @@
 //   PINATA  two taps shake it, the third breaks it, the fourth clears it away.
 //   BALLS   five balls to flick for 10 s (Spawnballs).
 //   ANIMALS 10 bubbles carrying the five animals in order, twice, each with its sound.
-// Everything a prize makes lives under this object; reset() (the roulette left) removes it
-// and stops every rain and timer.
+// Everything a prize makes lives under one child of this object ("Items", made at the
+// start, placed where this object is); reset() (the roulette left) removes it all and
+// stops every rain and timer.
 #include <functional>
 #include <memory>
 #include <vector>
@@ -74,6 +75,8 @@ class ItemsGenerator : public Component {
     void generate();
     // A prize is under way (between play and complete).
     bool running() const { return running_; }
+    // Where what the prizes make goes.
+    Transform* items() const { return items_.get(); }
 
     void start() override;
     void update() override;
@@ -84,4 +87,5 @@ class ItemsGenerator : public Component {
     GameObject* rise(GameObject* model);
     bool running_ = false;
     int movedListener_ = -1;
+    Ref<Transform> items_;
 };

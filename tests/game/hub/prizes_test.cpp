@@ -168,11 +168,11 @@ struct PrizeStage {
 
     std::vector<Balloon*> floating() const {
         std::vector<Balloon*> out;
-        for (Transform* c : gen->transform()->children())
+        for (Transform* c : gen->items()->children())
             if (auto* b = c->gameObject()->getComponent<Balloon>()) out.push_back(b);
         return out;
     }
-    std::size_t madeCount() const { return gen->transform()->children().size(); }
+    std::size_t madeCount() const { return gen->items()->children().size(); }
     void tap(Vector2 at) {
         touchDownWorld(h, 0, at);
         h.step();
@@ -323,12 +323,14 @@ TEST(RoulettePrizes, LeavingTheRouletteMidPrizeRemovesEverythingAndStopsEveryTim
                      ItemsGenerator::BALLS, ItemsGenerator::ANIMALS}) {
         SCOPED_TRACE(type);
         PrizeStage s;
+        Ref<GameObject> own(GameObject::create("OwnChild", s.gen->transform()));
         s.gen->play(type);
         s.h.advance(2.0f);
         s.gen->reset();
         const int before = s.completions;  // a rain's eater time may already be over
         s.h.step();
         EXPECT_EQ(s.madeCount(), 0u);
+        EXPECT_TRUE(own) << "only what the prizes made goes";
         EXPECT_FALSE(s.gen->prizePinata->activeSelf());
         EXPECT_FALSE(s.food->eater->activeSelf());
         const std::size_t objects = s.h.world().objectCount();
