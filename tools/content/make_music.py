@@ -81,6 +81,17 @@ TRACKS = {
                         melody=("made", 23, "1010111010101110"), seed=9),
     "game_sunny": dict(bpm=132, transpose=2, chords="F G C Am F G C C Dm G Em Am F G C G".split(),
                        melody=("made", 37, "1110101011101011"), seed=13),
+    # The toy hub's DJ deck: one song per disc.
+    "dj_song_0": dict(bpm=124, transpose=0, chords="C G Am F C G F C Am F C G F G C G".split(),
+                      melody=("made", 101, "1010111010101110"), seed=21),
+    "dj_song_1": dict(bpm=116, transpose=3, chords="C Am F G C Am Dm G C F G C Am F G G".split(),
+                      melody=("made", 102, "1101101011011010"), seed=22),
+    "dj_song_2": dict(bpm=132, transpose=-2, chords="F C G Am F C G G F C G Am F G C C".split(),
+                      melody=("made", 103, "1111101011111010"), seed=23),
+    "dj_song_3": dict(bpm=108, transpose=5, chords="Am F C G Am F C G Dm Am F G Am F G C".split(),
+                      melody=("made", 104, "1001101010011011"), seed=24),
+    "dj_song_4": dict(bpm=140, transpose=2, chords="C F C G C F G C F G Em Am F G C G".split(),
+                      melody=("made", 105, "1110111011101110"), seed=25),
 }
 
 

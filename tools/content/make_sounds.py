@@ -442,6 +442,289 @@ def _():
     return out, ["reverb", 35, 50, 60]
 
 
+# --- capsule claw --------------------------------------------------------------------------
+
+
+def meow(f0, f1, f2, seconds, seed=1, bright=1800):
+    """A cartoon meow: a voice that glides f0 -> f1 -> f2 through a vowel-ish filter."""
+    half = seconds / 2
+    f = sweep(f0, f1, half) + sweep(f1, f2, seconds - half)
+    v = osc(f, "triangle", harmonics=[(1, 1.0), (2, 0.55), (3, 0.35), (4, 0.2)], vibrato=(6, 0.02))
+    v = svf(v, bright, q=1.4, mode="band")
+    v = [a + 0.4 * b for a, b in zip(v, osc(f, harmonics=[(1, 1.0)]))]
+    return env_adsr(v, 0.03, 0.08, 0.8, min(0.12, seconds / 3))
+
+
+def clap_hit(seed):
+    return env_exp(svf(noise(0.12, seed), 1600, q=0.9, mode="band"), 0.025, attack=0.001)
+
+
+@recipe("tap_capsule_claw", "Tap on the capsule claw menu icon: a knob ratchet and a capsule pop.")
+def _():
+    out = buffer(0.45)
+    for i in range(3):
+        add(out, env_exp(svf(noise(0.03, 40 + i), 3000, mode="band"), 0.008, attack=0.001), 0.05 * i, 0.6)
+    add(out, env_adsr(osc(sweep(300, 900, 0.12), harmonics=[(1, 1.0), (2, 0.3)]), 0.005, 0.04, 0.6, 0.06), 0.17, 0.7)
+    add(out, marimba(84, 0.25, 0.08), 0.26, 0.5)
+    return out, []
+
+
+@recipe("claw_pick", "A figure picked up (clipTouch): a soft upward blip.")
+def _():
+    return env_adsr(osc(sweep(500, 900, 0.1), harmonics=[(1, 1.0), (2, 0.2)]), 0.004, 0.03, 0.5, 0.05), []
+
+
+@recipe("claw_back", "A figure sent back to its place (clipBadPos): a gentle downward boing.")
+def _():
+    s = osc(sweep(520, 220, 0.28), harmonics=[(1, 1.0), (2, 0.25)], vibrato=(14, 0.05))
+    return env_adsr(s, 0.006, 0.06, 0.6, 0.1), ["lowpass", 2200]
+
+
+@recipe("claw_place", "A figure snapping into its hole (clipSucces): a bright two-note chime.")
+def _():
+    out = buffer(0.5)
+    add(out, bell(84, 0.4, 0.12), 0, 0.6)
+    add(out, bell(91, 0.4, 0.14), 0.08, 0.6)
+    return out, []
+
+
+@recipe("claw_plop", "Figures popping up and snapping in (plop): a round wooden plop (pitched by the code).")
+def _():
+    s = osc(sweep(320, 150, 0.09), harmonics=[(1, 1.0), (2, 0.15)])
+    return env_exp(s, 0.04, attack=0.002), []
+
+
+@recipe("claw_twist", "The knob turning (twistSound): a quick plastic ratchet, 0.7 s.")
+def _():
+    out = buffer(0.7)
+    for i in range(10):
+        add(out, env_exp(svf(noise(0.03, 60 + i), 2600 + 120 * i, q=1.5, mode="band"), 0.007, attack=0.001),
+            0.06 * i, 0.7)
+    return out, []
+
+
+@recipe("claw_error", "The knob turned before the figures are in (errorSound): a friendly 'uh-uh'.")
+def _():
+    out = buffer(0.5)
+    add(out, env_adsr(osc(const(330, 0.16), "triangle"), 0.01, 0.04, 0.7, 0.05), 0, 0.6)
+    add(out, env_adsr(osc(const(262, 0.22), "triangle"), 0.01, 0.04, 0.7, 0.08), 0.2, 0.6)
+    return out, ["lowpass", 2500]
+
+
+@recipe("claw_success", "A capsule dropping out of the machine (successSound): a rising chime run.")
+def _():
+    out = buffer(0.7)
+    for i, m in enumerate((76, 79, 84, 88)):
+        add(out, bell(m, 0.4, 0.13), 0.07 * i, 0.45)
+    return out, []
+
+
+@recipe("claw_stir", "The machine stirring its capsules (audioGachapon): plastic balls rattling, 1.2 s.")
+def _():
+    out = buffer(1.2)
+    for i in range(22):
+        t = 0.05 * i + 0.013 * ((i * 7) % 3)
+        add(out, env_exp(svf(noise(0.04, 80 + i), 1800 + 90 * (i % 5), q=2.0, mode="band"), 0.01, attack=0.001),
+            t, 0.5 + 0.2 * ((i * 5) % 3) / 2)
+    return out, []
+
+
+@recipe("capsule_reveal", "The capsule zooming onto the screen (AudioMusic2): a short bright fanfare.")
+def _():
+    out = buffer(2.2)
+    for i, m in enumerate((72, 76, 79, 84)):
+        add(out, marimba(m, 0.45, 0.15), 0.12 * i, 0.6)
+    for m in (72, 76, 79, 84):
+        add(out, bell(m, 1.6, 0.5), 0.55, 0.25)
+    add(out, marimba(48, 1.2, 0.3, bright=0.1), 0.55, 0.6)
+    return out, ["reverb", 30, 50, 60]
+
+
+@recipe("capsule_tap", "A tap on the capsule (audioClipTouch): a plastic knock (pitched up by the code).")
+def _():
+    out = buffer(0.3)
+    add(out, env_exp(osc(const(520, 0.2), harmonics=[(1, 1.0), (2.7, 0.4)]), 0.05, attack=0.002), 0, 0.8)
+    add(out, env_exp(svf(noise(0.05, 91), 3000, mode="band"), 0.01, attack=0.001), 0, 0.5)
+    return out, []
+
+
+@recipe("capsule_shake", "The waiting capsule wobbling (clipShaking): a short rattle.")
+def _():
+    out = buffer(0.45)
+    for i in range(6):
+        add(out, env_exp(svf(noise(0.03, 100 + i), 2200, q=2.0, mode="band"), 0.008, attack=0.001), 0.07 * i, 0.6)
+    return out, []
+
+
+@recipe("capsule_open", "The capsule bursting open (audioClipOpen): a round pop with a sparkle.")
+def _():
+    out = buffer(0.6)
+    add(out, env_exp(osc(sweep(180, 620, 0.08), harmonics=[(1, 1.0), (2, 0.3)]), 0.05, attack=0.002), 0, 0.9)
+    add(out, env_exp(svf(noise(0.1, 111), 1500, mode="band"), 0.03, attack=0.001), 0, 0.6)
+    for i, m in enumerate((96, 100, 103)):
+        add(out, bell(m, 0.3, 0.08), 0.1 + 0.05 * i, 0.2)
+    return out, []
+
+
+@recipe("cat_appear", "The cat's silhouette growing out of the capsule (clipShowingCat): a rising whistle.")
+def _():
+    s = osc(sweep(400, 1400, 0.45), "triangle", vibrato=(9, 0.03))
+    return env_adsr(s, 0.03, 0.1, 0.7, 0.12), ["lowpass", 4000]
+
+
+@recipe("cat_flash", "The cat flashing into colour (clipFlash): a shimmering sparkle.")
+def _():
+    out = buffer(0.5)
+    for i, m in enumerate((91, 95, 98, 103, 107)):
+        add(out, bell(m, 0.3, 0.07), 0.035 * i, 0.3)
+    return out, []
+
+
+@recipe("cat_meow", "The cat tapped (audioClipCat): a happy meow.")
+def _():
+    return meow(520, 760, 480, 0.42), []
+
+
+@recipe("cat_kiss", "The kissing cat (clipCatKiss): a 'mwah' and a little heart chime.")
+def _():
+    out = buffer(0.6)
+    add(out, meow(380, 520, 600, 0.22, bright=1200), 0, 0.8)
+    add(out, env_exp(svf(noise(0.05, 121), 2500, mode="band"), 0.01, attack=0.001), 0.22, 0.6)
+    add(out, bell(88, 0.3, 0.1), 0.26, 0.35)
+    return out, []
+
+
+@recipe("cat_ball", "The cat playing ball (clipCatBall): a rubbery bounce.")
+def _():
+    s = osc(sweep(200, 520, 0.14), harmonics=[(1, 1.0), (2, 0.2)], vibrato=(18, 0.06))
+    return env_adsr(s, 0.004, 0.05, 0.6, 0.06), []
+
+
+@recipe("cat_playing", "The cat playing ball, its voice (clipCatPlaying): a trilling mrrrow.")
+def _():
+    return meow(600, 880, 700, 0.45, bright=2200), ["tremolo", 18, 40]
+
+
+@recipe("cat_salute", "The saluting cat (clipCatSalute): a tiny trumpet call and a proud meow.")
+def _():
+    out = buffer(0.8)
+    for i, m in enumerate((72, 72, 79)):
+        add(out, env_adsr(osc(const(midi_hz(m), 0.14), harmonics=[(1, 1.0), (2, 0.6), (3, 0.4), (4, 0.25)]),
+                          0.01, 0.03, 0.7, 0.04), 0.13 * i, 0.35)
+    add(out, meow(560, 820, 620, 0.3), 0.45, 0.6)
+    return out, []
+
+
+@recipe("cat_clap_voice", "The clapping cat (clipCatClap): a cheerful 'yay' meow.")
+def _():
+    return meow(600, 980, 760, 0.4, bright=2000), []
+
+
+@recipe("cat_clap", "One clap (clipClap), repeated every 0.25 s while the cat claps.")
+def _():
+    out = buffer(0.2)
+    add(out, clap_hit(131), 0, 0.8)
+    add(out, clap_hit(132), 0.008, 0.6)
+    return out, []
+
+
+@recipe("cat_shy", "The shy cat (clipCatShy): a small, soft meow.")
+def _():
+    return meow(700, 820, 560, 0.3, bright=2400), ["lowpass", 3000]
+
+
+@recipe("cat_peek", "The shy cat peeking out (clipWatch): a little 'peek-a-boo' blip pair.")
+def _():
+    out = buffer(0.4)
+    add(out, marimba(88, 0.2, 0.06), 0, 0.5)
+    add(out, marimba(93, 0.2, 0.06), 0.14, 0.5)
+# --- the toy hub ---------------------------------------------------------------------------
+
+
+@recipe("tap_toy_hub", "Tap on a toy hub menu icon: a car horn's friendly double toot.")
+def _():
+    out = buffer(0.5)
+    for t in (0, 0.2):
+        tone = osc(const(midi_hz(69), 0.16), "square", harmonics=None)
+        add(out, env_adsr(svf(tone, 1800, mode="low"), 0.01, 0.03, 0.8, 0.05), t, 0.35)
+        add(out, env_adsr(svf(osc(const(midi_hz(73), 0.16), "square"), 1800, mode="low"), 0.01, 0.03, 0.8, 0.05), t, 0.3)
+    return out, []
+
+
+@recipe("hub_button", "A hub button pressed (next, back, glasses, wheels, colour): a soft pop.")
+def _():
+    out = buffer(0.2)
+    add(out, env_exp(osc(sweep(420, 900, 0.12), "sine"), 0.05, attack=0.003), 0, 0.8)
+    return out, []
+
+
+@recipe("hub_roulette_turn", "The roulette spinning: clicks that slow down over 2.5 s.")
+def _():
+    out = buffer(2.6)
+    t = 0.0
+    i = 0
+    while t < 2.45:
+        add(out, env_exp(osc(const(1900 + 200 * (i % 2), 0.04)), 0.008, attack=0.0005), t, 0.55)
+        add(out, env_exp(svf(noise(0.02, 40 + i), 4000, mode="band"), 0.005), t, 0.25)
+        i += 1
+        # Fast at first, then slower, as the out-quart easing of the pointer.
+        t += 0.035 + 0.3 * (t / 2.5) ** 3
+    return out, []
+
+
+@recipe("hub_win", "The roulette landing on a prize: a bright rising fanfare.")
+def _():
+    out = buffer(1.1)
+    for i, m in enumerate((72, 76, 79, 84)):
+        add(out, marimba(m, 0.5, 0.18), 0.1 * i, 0.6)
+    add(out, bell(88, 0.6, 0.25), 0.42, 0.5)
+    return out, []
+
+
+@recipe("hub_win2", "The roulette's win sparkle on the second source: a shimmer of high bells.")
+def _():
+    out = buffer(1.0)
+    for i, m in enumerate((96, 100, 103, 108, 103, 108)):
+        add(out, bell(m, 0.4, 0.12), 0.08 * i, 0.25)
+    return out, []
+
+
+@recipe("hub_rocket_launch", "The rocket taking off: a rumble rising into a whoosh.")
+def _():
+    out = buffer(1.6)
+    add(out, env_adsr(svf(noise(1.5, 21), sweep(200, 1200, 1.5), q=0.8, mode="low"), 0.2, 0.3, 0.8, 0.5), 0, 0.8)
+    add(out, whoosh(400, 3000, 1.2, 22, 0.8), 0.3, 0.5)
+    return out, ["reverb", 20, 50, 40]
+
+
+@recipe("hub_select_disc", "A disc changing on the DJ deck: a quick vinyl scratch.")
+def _():
+    out = buffer(0.3)
+    add(out, whoosh(800, 2600, 0.12, 30, 0.6, q=2.0), 0, 0.8)
+    add(out, whoosh(2400, 700, 0.12, 31, 0.6, q=2.0), 0.12, 0.7)
+    return out, []
+
+
+@recipe("hub_phone_ring", "One ring of the phone: a cheerful double trill (about 1.2 s with its pause).")
+def _():
+    out = buffer(1.2)
+    for t in (0, 0.3):
+        tone = osc(const(midi_hz(88), 0.24), "triangle", vibrato=(22, 0.05))
+        add(out, env_adsr(tone, 0.01, 0.04, 0.8, 0.05), t, 0.4)
+        add(out, env_adsr(osc(const(midi_hz(84), 0.24), "triangle", vibrato=(22, 0.05)), 0.01, 0.04, 0.8, 0.05), t, 0.3)
+    return out, []
+
+
+@recipe("hub_phone_calling", "The phone calling out: three soft beeps and a little tune (2.4 s).")
+def _():
+    out = buffer(2.4)
+    for i in range(3):
+        add(out, env_adsr(osc(const(midi_hz(74), 0.35)), 0.02, 0.05, 0.7, 0.1), 0.6 * i, 0.4)
+    for i, m in enumerate((79, 83, 86)):
+        add(out, marimba(m, 0.3, 0.1), 1.8 + 0.12 * i, 0.5)
+    return out, []
+
+
 def build(name, out_dir, as_wav=False):
     fn, _ = RECIPES[name]
     samples, effects = fn()

@@ -32,6 +32,12 @@ LINES = {
     "game_whack_a_hamster": ("Whack a Hamster!", "¡Golpea al hámster!"),
     "game_smash_it_all": ("Smash it all!", "¡Aplástalo todo!"),
     "game_dancing_elf": ("Dancing Elf!", "¡El elfo bailarín!"),
+    "game_toy_phone": ("The talking phone!", "¡El teléfono parlanchín!"),
+    "game_toy_dj": ("The DJ deck!", "¡La mesa de DJ!"),
+    "game_toy_guacamole": ("Whack the avocados!", "¡Golpea los aguacates!"),
+    "game_toy_roulette": ("Spin the wheel!", "¡Gira la ruleta!"),
+    "game_toy_rocket": ("The rocket!", "¡El cohete!"),
+    "game_toy_machine": ("The prize machine!", "¡La máquina de premios!"),
     "number_1": ("One", "Uno"),
     "number_2": ("Two", "Dos"),
     "number_3": ("Three", "Tres"),
@@ -41,6 +47,12 @@ LINES = {
     "number_7": ("Seven", "Siete"),
     "number_8": ("Eight", "Ocho"),
     "number_9": ("Nine", "Nueve"),
+    "game_capsule_claw": ("Capsule machine!", "¡La máquina de cápsulas!"),
+    "phone_call": ("Hello! It's me, your friend the phone! Do you want to play with me? Bye bye!",
+                   "¡Hola! ¡Soy yo, tu amigo el teléfono! ¿Quieres jugar conmigo? ¡Adiós!"),
+    "phone_hello": ("Hello!", "¡Hola!"),
+    "phone_ouch": ("Ouch!", "¡Ay!"),
+    "phone_laugh": ("Ha ha ha ha!", "¡Ja ja ja ja!"),
 }
 
 # Shaping after the synthesiser: slower, a touch higher, clear and even.

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,9 @@ TEST_P(TouchStormTest, FiveMinutesOfRandomTouches) {
     const int frames = static_cast<int>(kStormSeconds / frameSeconds);
     const int warmup = static_cast<int>(20.0 / frameSeconds);
     std::size_t firstMax = 0, laterMax = 0;
+    // Peaks per open scene: the storm reaches other games through the menu, and a bigger
+    // game first reached in the second half is no growth.
+    std::map<std::string, std::pair<std::size_t, std::size_t>> peaks;
     float away = 0;
     int reopened = 0;
     // How the scene answered, while it was the one open: frames in which a touchable held
@@ -139,12 +143,16 @@ TEST_P(TouchStormTest, FiveMinutesOfRandomTouches) {
         }
         std::size_t n = h.world().objectCount();
         (i < frames / 2 ? firstMax : laterMax) = std::max(i < frames / 2 ? firstMax : laterMax, n);
+        auto& peak = peaks[h.world().scenes().activeScene().name()];
+        (i < frames / 2 ? peak.first : peak.second) =
+            std::max(i < frames / 2 ? peak.first : peak.second, n);
         if (i == warmup) {
             EXPECT_TRUE(h.log().errors().empty());
         }
     }
     storm.release();
-    h.step(10);
+    // What the last touches set going (a press stroke, the end of a party) settles first.
+    h.advance(1.5f);
     if (h.world().scenes().activeScene().name() != scene) {
         ASSERT_TRUE(h.loadScene(scene));
         countHandlers();
@@ -159,8 +167,12 @@ TEST_P(TouchStormTest, FiveMinutesOfRandomTouches) {
     std::vector<std::string> errors = h.log().errors();
     EXPECT_TRUE(errors.empty()) << errors.size() << " errors, the first: " << errors.front();
     // Pools grow up to their limits and settle; nothing accumulates after that.
-    EXPECT_LE(laterMax, firstMax + 16) << "objects at most " << firstMax << " in the first "
-                                       << "half, " << laterMax << " in the second";
+    for (const auto& [open, peak] : peaks) {
+        if (peak.first == 0 || peak.second == 0) continue;
+        EXPECT_LE(peak.second, peak.first + 16)
+            << "with " << open << " open: objects at most " << peak.first << " in the first half, "
+            << peak.second << " in the second";
+    }
     const bool untouchable =
         std::count(kUntouchableScenes.begin(), kUntouchableScenes.end(), scene);
     if (!untouchable) {

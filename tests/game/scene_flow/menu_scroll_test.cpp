@@ -207,9 +207,11 @@ TEST(MenuScroll, AReturnFromAGameShowsTheMenuWhereItWasLeftUntilTheNextDrag) {
     m.grid->setAnchoredPosition({0, 1000});
     m.h.step(1);
     GameObject* icon = m.grid->transform()->child(6)->gameObject();  // row 3, in view
-    ASSERT_NE(icon->name().find("MgFixture"), std::string::npos);
+    // The icon's name spells its scene: "07-MgToyHub-Landscape" opens MgToyHubLandscape.
+    std::string scene = icon->name().substr(3);
+    std::erase(scene, '-');
     m.tap(worldOf(icon));
-    ASSERT_TRUE(m.waitFor("MgFixtureLandscape", 2.0f));
+    ASSERT_TRUE(m.waitFor(scene, 2.0f)) << scene;
     EXPECT_FLOAT_EQ(engine::Settings::getFloat("MenuYPos"), 1000);
     m.h.advance(2.0f);
     m.h.key("Escape");

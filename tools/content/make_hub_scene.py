@@ -1,0 +1,466 @@
+#!/usr/bin/env python3
+"""Writes the toy hub's scene, content/scenes/MgToyHubLandscape.json: the car with its
+six toys, their views and the close view (Game, GameUI, DigitalPhone, DjController and
+the toys that come later as scenery).
+
+    python3 tools/content/make_hub_scene.py
+
+Edit this script, not the JSON. Sizes and places are world units at the toy views'
+camera size 5; the toy views keep everything a child needs within x -6.4..6.4 (a 4:3
+screen), the close view (camera size 9.6) within x -12.8..12.8.
+"""
+
+import json
+import os
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+OUT = os.path.join(ROOT, "content", "scenes", "MgToyHubLandscape.json")
+
+S = "sprite:hub/"
+GC = "@GameController#Game"
+PHONE = "@GameController#DigitalPhone"
+
+BACKGROUNDS = ["#B8E2FF", "#FFE3B8", "#DCCBFF", "#C4F5D6", "#FFD1E8"]
+GLASSES = 7
+WHEELS = 5
+DISCS = 5
+
+
+def obj(name, pos=None, components=None, children=None, scale=None, rotation=None, active=None, tag=None):
+    o = {"name": name}
+    if tag:
+        o["tag"] = tag
+    if active is not None:
+        o["active"] = active
+    t = {}
+    if pos is not None:
+        t["position"] = list(pos)
+    if rotation is not None:
+        t["rotation"] = rotation
+    if scale is not None:
+        t["scale"] = scale
+    if t:
+        o["transform"] = t
+    if components:
+        o["components"] = components
+    if children:
+        o["children"] = children
+    return o
+
+
+def sprite(name, layer="Default", order=0, **kw):
+    c = {"type": "SpriteRenderer", "sprite": S + name, "sortingLayerName": layer, "sortingOrder": order}
+    c.update(kw)
+    return c
+
+
+def calls(*pairs):
+    """Scene-event calls: (target, method) or (target, method, arg)."""
+    out = []
+    for p in pairs:
+        c = {"target": p[0], "call": p[1]}
+        if len(p) > 2:
+            c["arg"] = p[2]
+        out.append(c)
+    return out
+
+
+def touch(*pairs, click=True):
+    ev = calls(*pairs)
+    if click:
+        ev.append({"target": "@GameController/ButtonSound#AudioSource", "call": "play"})
+    return {"type": "TouchGameObject", "touchFromOut": False, "onTouched": ev}
+
+
+def button(name, pos, art, *pairs, radius=0.85, scale=None, flip=False):
+    s = scale if scale is not None else ([-1, 1] if flip else None)
+    return obj(name, pos, [sprite(art, "Foreground", 20),
+                           {"type": "CircleCollider2D", "radius": radius},
+                           touch(*pairs)], scale=s)
+
+
+# --- the car in both looks ---------------------------------------------------------------
+
+
+def car(prefix, pos, k):
+    """The car at pos, k times its size: body, two wheels and the seven glasses."""
+    kids = [obj("Body", (0, 0), [sprite("hub_car_body", "Default", 10)])]
+    for side, x in (("WheelL", -2.4), ("WheelR", 2.4)):
+        kids.append(obj(side, (x, -1.5), [sprite("hub_wheel_0", "Default", 12)], scale=1.3))
+    for g in range(GLASSES):
+        kids.append(obj("Glasses%d" % g, (0, 0.6), [sprite("hub_glasses_%d" % g, "Default", 14)], active=(g == 0)))
+    return obj(prefix, pos, None, kids, scale=k)
+
+
+def ground(pos=(0, -4.3), k=1.0):
+    """The ground whose top edge is at pos.y + 2.1 k (the road's middle 0.25 k under pos)."""
+    return obj("Ground", (pos[0], pos[1] - 1.9 * k), [sprite("hub_ground", "Background", 2)], scale=k)
+
+
+def clouds(pos=(0, 3.2), k=1.0):
+    return obj("Clouds", pos, [sprite("hub_clouds", "Background", 1)], scale=k)
+
+
+def cosmetics(y0=-2.4):
+    return [
+        button("GlassesButton", (-5.6, y0), "hub_button_glasses", (GC, "RollaboCloth", 1)),
+        button("WheelsButton", (-5.6, y0 - 1.8), "hub_button_wheels", (GC, "RollaboCloth", 3)),
+        button("ColorButton", (5.6, y0), "hub_button_color", (GC, "changeBackgroundColor")),
+    ]
+
+
+# --- the toys on the car -----------------------------------------------------------------
+
+
+def phone_top():
+    face = obj("Face", (0, 0.43), [{"type": "Animator", "controller": "animator:hub_phone_face"}], [
+        obj("Eyes", (0, 0.22), [sprite("hub_eyes_closed", "Default", 33)]),
+        obj("Mouth", (0, -0.38), [sprite("hub_mouth_smile", "Default", 33)]),
+    ])
+    body = obj("PhoneBody", (0, 0), [sprite("hub_phone_body", "Default", 30),
+                                     {"type": "Animator", "controller": "animator:hub_phone"}], [
+        face,
+        # Touch zones: the face pulls a funny face, the keypad tickles (a laugh), the top
+        # of the phone and just above it is a bonk (ouch).
+        obj("FaceZone", (0, 0.43), [{"type": "BoxCollider2D", "size": [2.24, 1.5]},
+                                    touch((PHONE, "RandomPhoneFace"), click=False)]),
+        obj("KeypadZone", (0, -1.02), [{"type": "BoxCollider2D", "size": [2.8, 1.4]},
+                                      touch((PHONE, "PhoneLaughing"), click=False)]),
+        obj("TopZone", (0, 2.0), [{"type": "BoxCollider2D", "size": [2.8, 1.4]},
+                                  touch((PHONE, "PhoneHit"), click=False)]),
+    ])
+    return obj("TopPhone", (-0.6, 1.75), None, [body], active=False)
+
+
+def phone_controls():
+    return obj("PhoneControls", (0, 0), None, [
+        button("CallButton", (2.6, 2.2), "hub_button_call", (PHONE, "StartCall"), radius=0.85),
+    ], active=False)
+
+
+def dj_top():
+    kids = [
+        obj("Deck", (0, 0.75), [sprite("hub_dj_deck", "Default", 30)]),
+        obj("TurntableDisc", (-1.3, 0.85), [{"type": "SpriteRenderer", "sortingLayerName": "Default", "sortingOrder": 32}]),
+        obj("Light", (0, 0.8), [sprite("hub_dj_light", "Default", 25, color="#FFFFFFCC")], scale=[0.7, 0.65], active=False),
+        obj("DjNotes", (0, 1.4), [{"type": "ParticleSystem", "preset": "particles:hub_notes", "sortingLayerName": "Foreground"}], active=False),
+        obj("BallLine", (0, 7.8), None, [
+            obj("Cord", (0, 4.6), [sprite("hub_dj_cord", "Default", 26)]),
+            obj("BallBody", (0, -1.3), [{"type": "SpriteRenderer", "sprite": "sprite:dancing_elf/disco_ball_body",
+                                        "sortingLayerName": "Default", "sortingOrder": 5}], scale=0.55),
+        ]),
+        obj("DiscoBall", (0, 6.5), None, [
+            {"prefab": "elf_disco_column_%s" % ("a" if i % 2 == 0 else "b"), "name": "C%d" % i,
+             "transform": {"rotation": [0, 30 * i, 0]}} for i in range(12)
+        ], scale=0.55),
+        obj("BallFinal", (0, 4.0)),
+    ]
+    return obj("TopDJ", (0, 0), None, kids, active=False)
+
+
+def dj_controls():
+    kids = []
+    for k in range(DISCS):
+        kids.append(obj("Disc%d" % k, (-3.6 + 1.8 * k, 2.6), [
+            sprite("hub_disc_%d" % k, "Foreground", 20),
+            {"type": "CircleCollider2D", "radius": 1.0},
+            touch((GC, "changeSong", k), click=False)], scale=[0.7, 0.7, 0]))
+    kids.append(button("StopButton", (5.6, 2.6), "hub_button_stop", (GC, "resetSong")))
+    return obj("DjControls", (0, 0), None, kids, active=False)
+
+
+def rollabo():
+    return obj("Rollabo", (0, 0), None, [
+        ground(), clouds(), car("Car", (0, -2.2), 1.0), phone_top(), dj_top(),
+    ] + cosmetics(), active=False)
+
+
+def zoom_rollabo():
+    holes = []
+    for i, x in enumerate((-3.2, 0, 3.2)):
+        holes.append(obj("Hole%d" % i, (x, 0.2), [sprite("hub_guac_hole", "Default", 30)], [
+            obj("Avocado", (0, 0.7), [sprite("hub_guac_avocado", "Default", 29)], scale=0.8),
+        ]))
+    top = obj("TopGuacamole", (0, 0), None, holes, active=False)
+    return obj("ZoomRollabo", (0, 0), None, [
+        ground((0, -5.6), 1.5), clouds(), car("Car", (0, -3.3), 1.5), top,
+    ] + cosmetics(), active=False)
+
+
+def roulette():
+    arrow = obj("Arrow", (0, 0.2), [sprite("hub_roulette_arrow", "Default", 32)], [
+        obj("Highlight", (0, 3.0), [sprite("hub_roulette_highlight", "Foreground", 5)], active=False),
+    ])
+    center = obj("CenterButton", (0, 0.2), [
+        sprite("hub_roulette_center", "Default", 34),
+        {"type": "CircleCollider2D", "radius": 1.0},
+        {"type": "AnimateGameObject", "typeAnimation": "Scale", "scale": 1.1, "duration": 0.6,
+         "ease": "InOutSine", "repeat": True, "infinite": True, "loopType": "Yoyo"},
+        touch((GC, "turnRoulette"), click=False),
+    ])
+    top = obj("TopRoulette", (0, 0), None, [], active=False)
+    return obj("Roulette", (0, 0), None, [
+        clouds((0, 3.6)),
+        obj("Blaze", (0, 0.2), [sprite("hub_roulette_blaze", "Default", 20)], active=False),
+        obj("Wheel", (0, 0.2), [sprite("hub_roulette_wheel", "Default", 30)]),
+        arrow, center, top,
+        obj("Confetti", (0, 0.2), [{"type": "ParticleSystem", "preset": "particles:hub_confetti", "sortingLayerName": "Foreground"}]),
+        roulette_prizes(),
+    ], active=False)
+
+
+# --- the roulette's prizes ---------------------------------------------------------------
+
+P = "sprite:hub_prizes/"
+PRIZE_COLOURS = ["#FF7466", "#FFE57A", "#7BFFB3", "#B8E2FF", "#E3A0FF", "#FFA658", "#FFB1E0"]
+ANIMALS = ["cow", "duck", "cat", "dog", "sheep"]
+FOODS = ["candy", "lollipop", "cupcake", "donut"]
+BALLS = [("beach", "hitBall"), ("star", "Ball"), ("dots", "hitBall"), ("stripe", "Ball"), ("swirl", "hitBall")]
+PRIZES = "@Roulette/Prizes"
+
+
+def prize_sprite(name, order):
+    return {"type": "SpriteRenderer", "sprite": P + name, "sortingLayerName": "Foreground", "sortingOrder": order}
+
+
+def _ball(i, look, kind):
+    path = "Roulette/Prizes/BallModel%d" % i
+    extra = {"type": kind}
+    if kind == "hitBall":
+        # Each lives its own few seconds; the prize's end takes the rest away.
+        extra.update({"timer": 6 + i, "audioClipTouch": "@%s/Flick#AudioSource" % path,
+                      "audioClipBounce": "@%s#AudioSource" % path})
+    return {"prefab": "prize_ball", "name": "BallModel%d" % i, "active": False,
+            "overrides": {"SpriteRenderer": {"sprite": P + "prize_ball_" + look}}, "components": [extra]}
+
+
+def _walls():
+    """The ball prize's box: a floor and side walls tagged "plup" (their bounce is heard),
+    just beyond the widest view, and a lid high above it."""
+    def wall(name, pos, size):
+        return obj(name, pos, [{"type": "BoxCollider2D", "size": size,
+                                "material": {"bounciness": 0.6, "friction": 0.3}}], tag="plup")
+    return [wall("Floor", (0, -5.6), [40, 1]), wall("WallL", (-10.2, 2), [1, 20]),
+            wall("WallR", (10.2, 2), [1, 20]), wall("Lid", (0, 11.5), [40, 1])]
+
+
+def roulette_prizes():
+    """ItemsGenerator on its own object over the wheel, with the pieces of the five prizes."""
+    eater = obj("EaterRail", (0, -3.9), None, [
+        obj("Eater", (0, 0), [prize_sprite("prize_eater", 40),
+                              {"type": "Animator", "controller": "animator:prize_eater"}], [
+            obj("mouth", (0, 0.1), [
+                {"type": "BoxCollider2D", "size": [1.8, 0.6], "isTrigger": True},
+                {"type": "AudioSource", "playOnAwake": False, "clip": "clip:prize_chomp"},
+                {"type": "FoodTrigger", "audioSource": "@Roulette/Prizes/EaterRail/Eater/mouth#AudioSource",
+                 "point": "@Roulette/Prizes/Point"}]),
+            obj("Hint", (0, 2.1), [prize_sprite("prize_eater_hint", 42),
+                                   {"type": "AnimateGameObject", "typeAnimation": "Transition", "transitionRange": 1.2,
+                                    "transitionOrientation": "X", "duration": 0.9, "ease": "InOutSine",
+                                    "repeat": True, "infinite": True, "loopType": "Yoyo"}], active=False),
+        ], active=False),
+    ])
+    pinata = obj("Pinata", (0, 2.6), [
+        prize_sprite("prize_pinata", 36),
+        {"type": "Animator", "controller": "animator:prize_pinata"},
+        {"type": "BoxCollider2D", "size": [3.0, 2.0]},
+        {"type": "SpriteTouch", "onPointerDown": calls((PRIZES + "#ItemsGenerator", "PinataHit"))},
+    ], [obj("Sweets", (0, -0.4), [{"type": "ParticleSystem", "preset": "particles:prize_sweets",
+                                   "sortingLayerName": "Foreground"}], active=False)], active=False)
+    return obj("Prizes", (0, 0), [
+        {"type": "AudioSource", "playOnAwake": False},
+        {"type": "ItemsGenerator", "controls": "@Controls",
+         "modelBallon": "prefab:prize_balloon", "modelBubble": "prefab:prize_bubble",
+         "colors": PRIZE_COLOURS,
+         "animals": [P + "prize_animal_" + a for a in ANIMALS],
+         "animalsAudio": ["clip:prize_" + a for a in ANIMALS],
+         "prizePinata": PRIZES + "/Pinata", "pinataAnimator": PRIZES + "/Pinata#Animator",
+         "pinataAudio": ["clip:prize_pinata_hit", "clip:prize_pinata_break"],
+         "candyPinataParticles": PRIZES + "/Pinata/Sweets",
+         "Audio": PRIZES + "#AudioSource",
+         "spawnballs": PRIZES + "/Balls#Spawnballs",
+         "foodController": PRIZES + "/Rain#FoodController",
+         "touchHandler": "@GameController#TouchHandler"},
+    ], [
+        pinata,
+        obj("Rain", (0, 8), [
+            {"type": "FoodController", "foodSpawn": PRIZES + "/FoodModel",
+             "foodsImages": [P + "prize_food_" + f for f in FOODS],
+             "eater": PRIZES + "/EaterRail/Eater", "moveEaterTutorial": PRIZES + "/EaterRail/Eater/Hint",
+             # Rains of 20 to 27 sweets, one every 0.75 s: the eater stays 3 to 8 s after the
+             # first rain starts, while the sweets fall for 15 to 20 s.
+             "minFoodNumber": 20, "maxFoodNumber": 28, "foodSpwanTime": 0.75}]),
+        {"prefab": "prize_food", "name": "FoodModel", "active": False, "transform": {"position": [0, 8]}},
+        eater,
+        obj("Point", (0, -3), [prize_sprite("prize_point", 44)], active=False),
+        # Above the balls' floor, so that a missed sweet is cleared before it can land.
+        obj("FoodFloor", (0, -5.0), [{"type": "BoxCollider2D", "size": [40, 0.8], "isTrigger": True},
+                                     {"type": "FoodTrigger"}]),
+        obj("Balls", (0, 0), [{"type": "Spawnballs", "Objects": ["@Roulette/Prizes/Balls/BallModel%d" % i
+                                                                 for i in range(len(BALLS))]}],
+            [_ball(i, look, kind) for i, (look, kind) in enumerate(BALLS)] + _walls()),
+    ])
+
+
+def rocket_game():
+    rocket = obj("Rocket", (0, -0.6), [
+        sprite("hub_rocket", "Default", 32),
+        {"type": "Animator", "controller": "animator:hub_rocket"},
+        {"type": "BoxCollider2D", "size": [2.0, 3.6]},
+        touch((GC, "launchRocket"), click=False),
+    ], [obj("Flame", (0, -2.1), [sprite("hub_rocket_flame", "Default", 31)], scale=[0.5, 0.35])])
+    top = obj("TopRocket", (0, 0), None, [], active=False)
+    return obj("RocketGame", (0, 0), None, [
+        ground(), clouds(),
+        obj("LaunchPad", (0, -3.1), [sprite("hub_launch_pad", "Default", 33)]),
+        rocket, top,
+    ], active=False)
+
+
+def price_machine():
+    top = obj("TopMachine", (0, 0), None, [], active=False)
+    return obj("PriceMachine", (0, 0), None, [
+        ground(), clouds(),
+        obj("Machine", (0, -0.1), [sprite("hub_machine", "Default", 30)], scale=1.05),
+        top,
+    ], active=False)
+
+
+def close_view():
+    """The whole car from further off with a small picture of every toy; a tap on one opens it."""
+    def pick(name, pos, toy, art_children, size, k=1.0):
+        return obj(name, pos, [{"type": "BoxCollider2D", "size": size}, touch((GC, "selectGame", toy))], art_children, scale=k)
+
+    car_kids = [obj("Body", (0, 0), [sprite("hub_car_body", "Default", 10)])]
+    for side, x in (("WheelL", -2.4), ("WheelR", 2.4)):
+        car_kids.append(obj(side, (x, -1.5), [sprite("hub_wheel_0", "Default", 12)], scale=1.3))
+    return obj("CloseView", (0, 0), None, [
+        ground((0, -8.2), 2.0), clouds((0, 5.5), 1.6),
+        obj("Car", (0, -4.2), None, car_kids, scale=1.6),
+        pick("PickPhone", (-4.6, 0.6), 0, [obj("Art", (0, 0), [sprite("hub_phone_body", "Default", 30)]),
+                                            obj("Eyes", (0, 0.65), [sprite("hub_eyes_open", "Default", 31)]),
+                                            obj("Mouth", (0, 0.05), [sprite("hub_mouth_smile", "Default", 31)])],
+             [3.4, 3.6], 0.9),
+        pick("PickDJ", (0.2, -0.3), 1, [obj("Art", (0, 0), [sprite("hub_dj_deck", "Default", 30)]),
+                                         obj("Disc", (-1.3, 0.1), [sprite("hub_disc_0", "Default", 31)])], [6, 2], 0.9),
+        pick("PickGuacamole", (4.9, -0.1), 2, [obj("Hole", (0, 0), [sprite("hub_guac_hole", "Default", 30)]),
+                                                obj("Avocado", (0, 0.7), [sprite("hub_guac_avocado", "Default", 29)], scale=0.8)],
+             [3, 2.6], 1.0),
+        pick("PickRoulette", (-9.8, 3.7), 3, [obj("Art", (0, 0), [sprite("hub_roulette_wheel", "Default", 30)]),
+                                               obj("Arrow", (0, 0), [sprite("hub_roulette_arrow", "Default", 31)])], [8, 8], 0.45),
+        pick("PickRocket", (10.3, 3.4), 4, [obj("Pad", (0, -2.5), [sprite("hub_launch_pad", "Default", 30)], scale=0.6),
+                                             obj("Art", (0, 0), [sprite("hub_rocket", "Default", 31)])], [2.4, 5.0], 0.7),
+        pick("PickMachine", (-10.4, -5.8), 5, [obj("Art", (0, 0), [sprite("hub_machine", "Default", 30)])], [5.6, 8.2], 0.5),
+    ], active=False)
+
+
+def controls():
+    """What every toy view shares: next and back, and the way to the close view. The
+    prize generator hides them while a spin's prize or the rocket's launch runs."""
+    return obj("Controls", (0, 0), [{"type": "CameraSizeFollower", "referenceSize": 5}], [
+        button("BackButton", (-5.6, -0.6), "hub_button_next", (GC, "backGame"), flip=True),
+        button("NextButton", (5.6, -0.6), "hub_button_next", (GC, "nextGame")),
+        button("CloseViewButton", (5.6, -4.2), "hub_button_close", (GC, "selectGame", 6)),
+    ])
+
+
+def game_controller():
+    songs = ["clip:dj_song_%d" % k for k in range(DISCS)]
+    top = ["@Rollabo/TopPhone", "@Rollabo/TopDJ", "@ZoomRollabo/TopGuacamole", "@Roulette/TopRoulette",
+           "@RocketGame/TopRocket", "@PriceMachine/TopMachine", "@CloseView"]
+    ui = ["@ToyControls/PhoneControls", "@ToyControls/DjControls"]
+    glasses_n = ["@Rollabo/Car/Glasses%d" % g for g in range(GLASSES)]
+    glasses_z = ["@ZoomRollabo/Car/Glasses%d" % g for g in range(GLASSES)]
+    wheels_n = ["@Rollabo/Car/%s#SpriteRenderer" % w for w in ("WheelL", "WheelR")] + \
+               ["@CloseView/Car/%s#SpriteRenderer" % w for w in ("WheelL", "WheelR")]
+    wheels_z = ["@ZoomRollabo/Car/%s#SpriteRenderer" % w for w in ("WheelL", "WheelR")]
+    return obj("GameController", (0, 0), [
+        {"type": "TouchHandler"},
+        # Volumes keep the loudest overlaps (the win on both sources over the music, a
+        # disc's click over a song) under full scale.
+        {"type": "AudioSource", "playOnAwake": False, "volume": 0.8},
+        {"type": "GameUI",
+         "topRollaboGames": top, "canvasIUGames": ui,
+         "roulette": "@Roulette", "rollabo": "@Rollabo", "zoomRollabo": "@ZoomRollabo",
+         "priceMachine": "@PriceMachine", "rocketGame": "@RocketGame",
+         "rollaboGlasses": glasses_n, "GuacamoleGlasses": glasses_z,
+         "wheels": [S + "hub_wheel_%d" % k for k in range(WHEELS)],
+         "rollaboWheels": wheels_n, "guacamoleWheels": wheels_z,
+         "backgroundColors": BACKGROUNDS,
+         "discGameDJ": "@Rollabo/TopDJ/TurntableDisc#SpriteRenderer",
+         "discsGameDJ": ["@ToyControls/DjControls/Disc%d#SpriteRenderer" % k for k in range(DISCS)],
+         "particlesGameDJ": "@Rollabo/TopDJ/DjNotes#ParticleSystem",
+         "selectDisc": "clip:hub_select_disc",
+         "arrowGameRoulette": "@Roulette/Arrow",
+         "blazeGameRoulette": "@Roulette/Blaze",
+         "hightlightPivotGameRoulette": "@Roulette/Arrow/Highlight",
+         "centerButtonGameRoulette": "@Roulette/CenterButton#AnimateGameObject",
+         "particleSystemWinGameRoulette": "@Roulette/Confetti#ParticleSystem",
+         "audioClipTurnRoulette": "clip:hub_roulette_turn",
+         "audioClipWin": "clip:hub_win", "audioClipWin2": "clip:hub_win2",
+         "audioSourceAux": "@GameController/AuxSound#AudioSource",
+         "animatorRocket": "@RocketGame/Rocket#Animator",
+         "audioClipLaunchRocket": "clip:hub_rocket_launch"},
+        {"type": "DjController", "ball": "@Rollabo/TopDJ/DiscoBall", "line": "@Rollabo/TopDJ/BallLine",
+         "light": "@Rollabo/TopDJ/Light", "finalPosition": "@Rollabo/TopDJ/BallFinal", "rotationSpeed": 90},
+        {"type": "GuacamoleController"},
+        {"type": "PriceMachineController"},
+        {"type": "Game", "songs": songs, "player": "@GameController/SongPlayer#AudioSource",
+         "gameUI": "@GameController#GameUI",
+         "guacamoleController": "@GameController#GuacamoleController",
+         "priceMachineController": "@GameController#PriceMachineController",
+         "digitalPhone": "@GameController#DigitalPhone",
+         "itemsGenerator": "@Roulette/Prizes#ItemsGenerator",
+         "djController": "@GameController#DjController"},
+        # After Game: the phone view is showing when it starts (its greeting).
+        {"type": "DigitalPhone",
+         "phoneAudioSource": "@GameController/PhoneSound#AudioSource",
+         "callingDelay": "clip:hub_phone_calling", "phoneRing": "clip:hub_phone_ring",
+         "voiceGroup": "phone",
+         "phoneAnimator": "@Rollabo/TopPhone/PhoneBody#Animator",
+         "faceAnimator": "@Rollabo/TopPhone/PhoneBody/Face#Animator"},
+    ], [
+        obj("AuxSound", None, [{"type": "AudioSource", "playOnAwake": False, "volume": 0.4}]),
+        obj("PhoneSound", None, [{"type": "AudioSource", "playOnAwake": False}]),
+        obj("SongPlayer", None, [{"type": "AudioSource", "playOnAwake": False, "loop": True, "volume": 0.6}]),
+        obj("ButtonSound", None, [{"type": "AudioSource", "playOnAwake": False, "clip": "clip:hub_button", "volume": 0.7}]),
+    ])
+
+
+def scene():
+    objects = [
+        obj("Main Camera", (0, 0, -10), [
+            {"type": "Camera", "orthographicSize": 5, "backgroundColor": BACKGROUNDS[0]},
+            {"type": "AudioListener"}], tag="MainCamera"),
+        {"prefab": "FadeCurtain"},
+        {"prefab": "Music"},
+        obj("[TouchHandler]", None, [{"type": "TouchHandlerExtended"}]),
+        obj("ChangeScene", None, [{"type": "ChangeScene", "hasFadeTransition": True, "runOnClick": False,
+                                   "sound": "clip:curtain_whoosh"}]),
+        rollabo(), zoom_rollabo(), roulette(), rocket_game(), price_machine(), close_view(),
+        obj("ToyControls", (0, 0), None, [phone_controls(), dj_controls()]),
+        controls(),
+        game_controller(),
+        {"prefab": "GlobalBackCanvas"},
+    ]
+    return {"objects": objects}
+
+
+HEADER = """// The toy hub: one scene around the car that carries six toys (phone, DJ deck, the whack
+// game, the roulette, the rocket, the prize machine) and the close view of the whole car.
+// Made by tools/content/make_hub_scene.py (edit that, not this). Game on GameController
+// switches the views: each toy's screen root (Rollabo, ZoomRollabo, Roulette, RocketGame,
+// PriceMachine), its parts (GameUI.topRollaboGames: Rollabo/TopPhone ... CloseView) and its
+// controls (ToyControls/*); Controls (next, back, close view) follow the camera's zoom.
+"""
+
+
+def main():
+    text = json.dumps(scene(), indent=1, ensure_ascii=False)
+    with open(OUT, "w") as f:
+        f.write(HEADER + text + "\n")
+    print(os.path.relpath(OUT, ROOT))
+
+
+if __name__ == "__main__":
+    main()
