@@ -725,6 +725,71 @@ def _():
     return out, []
 
 
+# --- Fishing ------------------------------------------------------------------------------
+
+
+@recipe("tap_fishing", "Tap on the Fishing menu icon: a plop and two bubbly notes up.")
+def _():
+    out = buffer(0.45)
+    add(out, env_exp(osc(sweep(900, 260, 0.09)), 0.04, attack=0.001), 0, 0.8)
+    add(out, marimba(79, 0.3, 0.1), 0.1, 0.7)
+    add(out, marimba(86, 0.3, 0.1), 0.18, 0.8)
+    return out, []
+
+
+@recipe("fishing_jump", "A fish jumping up out of the water (its pitch varies a little): a bright splashy bloop.")
+def _():
+    out = buffer(0.35)
+    add(out, env_adsr(osc(sweep(260, 900, 0.14), harmonics=[(1, 1.0), (2, 0.25)]), 0.005, 0.05, 0.6, 0.08), 0, 0.8)
+    add(out, env_exp(svf(noise(0.2, 61), sweep(5000, 1500, 0.2), q=1.2, mode="band"), 0.05, attack=0.002), 0.02, 0.4)
+    return out, ["lowpass", 6000]
+
+
+@recipe("fishing_spawn", "A new fish popping up in the pond: a round little plip (played at rising pitches).")
+def _():
+    out = buffer(0.22)
+    add(out, env_exp(osc(sweep(500, 1100, 0.06)), 0.05, attack=0.002), 0, 0.9)
+    return out, ["lowpass", 5000]
+
+
+@recipe("fishing_splash", "A fish caught on the hook: a wet splash.")
+def _():
+    d = 0.45
+    out = buffer(d)
+    add(out, env_exp(svf(noise(d, 63), sweep(3500, 700, d), q=0.9, mode="band"), 0.12, attack=0.003), 0, 0.9)
+    add(out, env_exp(osc(sweep(320, 120, 0.15)), 0.05), 0, 0.5)
+    for i, t in enumerate((0.08, 0.15, 0.24)):
+        add(out, env_exp(osc(sweep(900 + 200 * i, 1600, 0.04)), 0.02), t, 0.25)
+    return out, ["lowpass", 6500]
+
+
+@recipe("fishing_catch", "The rod's catch sound: a happy two-note ding.")
+def _():
+    out = buffer(0.5)
+    add(out, bell(84, 0.45, 0.18), 0, 0.7)
+    add(out, bell(91, 0.45, 0.2), 0.08, 0.8)
+    return out, []
+
+
+@recipe("fishing_reel", "The reel winding in: a quick ratchet of clicks.")
+def _():
+    d = 0.7
+    out = buffer(d)
+    for i in range(int(d / 0.035)):
+        add(out, env_exp(svf(noise(0.02, 70 + i), 2800, q=3.0, mode="band"), 0.005, attack=0.0005), i * 0.035, 0.7)
+    return out, ["lowpass", 7000]
+
+
+@recipe("fishing_basket", "A fish landing in the basket: a soft wicker thump and a sparkle.")
+def _():
+    out = buffer(0.5)
+    add(out, env_exp(osc(sweep(200, 90, 0.12)), 0.05, attack=0.002), 0, 0.8)
+    add(out, env_exp(svf(noise(0.1, 81), 1200, q=1.0, mode="band"), 0.03, attack=0.001), 0, 0.4)
+    for i, m in enumerate((96, 100, 103)):
+        add(out, bell(m, 0.3, 0.1), 0.08 + 0.06 * i, 0.3)
+    return out, []
+
+
 def build(name, out_dir, as_wav=False):
     fn, _ = RECIPES[name]
     samples, effects = fn()

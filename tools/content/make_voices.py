@@ -53,6 +53,7 @@ LINES = {
     "phone_hello": ("Hello!", "¡Hola!"),
     "phone_ouch": ("Ouch!", "¡Ay!"),
     "phone_laugh": ("Ha ha ha ha!", "¡Ja ja ja ja!"),
+    "game_fishing": ("Let's go fishing!", "¡A pescar!"),
 }
 
 # Shaping after the synthesiser: slower, a touch higher, clear and even.
