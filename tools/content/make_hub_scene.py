@@ -224,7 +224,7 @@ def prize_sprite(name, order):
 
 
 def _ball(i, look, kind):
-    path = "Roulette/Prizes/BallModel%d" % i
+    path = "Roulette/Prizes/Balls/BallModel%d" % i
     extra = {"type": kind}
     if kind == "hitBall":
         # Each lives its own few seconds; the prize's end takes the rest away.
@@ -236,12 +236,14 @@ def _ball(i, look, kind):
 
 def _walls():
     """The ball prize's box: a floor and side walls tagged "plup" (their bounce is heard),
-    just beyond the widest view, and a lid high above it."""
+    just inside the narrowest (4:3) view, so that the balls stay in sight on every screen.
+    No lid: the candy rain falls in from above; the balls are heavy enough (prize_ball's
+    mass and gravity) that a flick lifts them only a little over a unit."""
     def wall(name, pos, size):
         return obj(name, pos, [{"type": "BoxCollider2D", "size": size,
                                 "material": {"bounciness": 0.6, "friction": 0.3}}], tag="plup")
-    return [wall("Floor", (0, -5.6), [40, 1]), wall("WallL", (-10.2, 2), [1, 20]),
-            wall("WallR", (10.2, 2), [1, 20]), wall("Lid", (0, 11.5), [40, 1])]
+    return [wall("Floor", (0, -5.6), [16, 1]), wall("WallL", (-7.1, 1), [1, 14]),
+            wall("WallR", (7.1, 1), [1, 14])]
 
 
 def roulette_prizes():
