@@ -205,7 +205,103 @@ def roulette():
         obj("Wheel", (0, 0.2), [sprite("hub_roulette_wheel", "Default", 30)]),
         arrow, center, top,
         obj("Confetti", (0, 0.2), [{"type": "ParticleSystem", "preset": "particles:hub_confetti", "sortingLayerName": "Foreground"}]),
+        roulette_prizes(),
     ], active=False)
+
+
+# --- the roulette's prizes ---------------------------------------------------------------
+
+P = "sprite:hub_prizes/"
+PRIZE_COLOURS = ["#FF7466", "#FFE57A", "#7BFFB3", "#B8E2FF", "#E3A0FF", "#FFA658", "#FFB1E0"]
+ANIMALS = ["cow", "duck", "cat", "dog", "sheep"]
+FOODS = ["candy", "lollipop", "cupcake", "donut"]
+BALLS = [("beach", "hitBall"), ("star", "Ball"), ("dots", "hitBall"), ("stripe", "Ball"), ("swirl", "hitBall")]
+PRIZES = "@Roulette/Prizes"
+
+
+def prize_sprite(name, order):
+    return {"type": "SpriteRenderer", "sprite": P + name, "sortingLayerName": "Foreground", "sortingOrder": order}
+
+
+def _ball(i, look, kind):
+    path = "Roulette/Prizes/Balls/BallModel%d" % i
+    extra = {"type": kind}
+    if kind == "hitBall":
+        # Each lives its own few seconds; the prize's end takes the rest away.
+        extra.update({"timer": 6 + i, "audioClipTouch": "@%s/Flick#AudioSource" % path,
+                      "audioClipBounce": "@%s#AudioSource" % path})
+    return {"prefab": "prize_ball", "name": "BallModel%d" % i, "active": False,
+            "overrides": {"SpriteRenderer": {"sprite": P + "prize_ball_" + look}}, "components": [extra]}
+
+
+def _walls():
+    """The ball prize's box: a floor and side walls tagged "plup" (their bounce is heard),
+    just inside the narrowest (4:3) view, so that the balls stay in sight on every screen.
+    No lid: the candy rain falls in from above; the balls are heavy enough (prize_ball's
+    mass and gravity) that a flick lifts them only a little over a unit."""
+    def wall(name, pos, size):
+        return obj(name, pos, [{"type": "BoxCollider2D", "size": size,
+                                "material": {"bounciness": 0.6, "friction": 0.3}}], tag="plup")
+    return [wall("Floor", (0, -5.6), [16, 1]), wall("WallL", (-7.1, 1), [1, 14]),
+            wall("WallR", (7.1, 1), [1, 14])]
+
+
+def roulette_prizes():
+    """ItemsGenerator on its own object over the wheel, with the pieces of the five prizes."""
+    eater = obj("EaterRail", (0, -3.9), None, [
+        obj("Eater", (0, 0), [prize_sprite("prize_eater", 40),
+                              {"type": "Animator", "controller": "animator:prize_eater"}], [
+            obj("mouth", (0, 0.1), [
+                {"type": "BoxCollider2D", "size": [1.8, 0.6], "isTrigger": True},
+                {"type": "AudioSource", "playOnAwake": False, "clip": "clip:prize_chomp"},
+                {"type": "FoodTrigger", "audioSource": "@Roulette/Prizes/EaterRail/Eater/mouth#AudioSource",
+                 "point": "@Roulette/Prizes/Point"}]),
+            obj("Hint", (0, 2.1), [prize_sprite("prize_eater_hint", 42),
+                                   {"type": "AnimateGameObject", "typeAnimation": "Transition", "transitionRange": 1.2,
+                                    "transitionOrientation": "X", "duration": 0.9, "ease": "InOutSine",
+                                    "repeat": True, "infinite": True, "loopType": "Yoyo"}], active=False),
+        ], active=False),
+    ])
+    pinata = obj("Pinata", (0, 2.6), [
+        prize_sprite("prize_pinata", 36),
+        {"type": "Animator", "controller": "animator:prize_pinata"},
+        {"type": "BoxCollider2D", "size": [3.0, 2.0]},
+        {"type": "SpriteTouch", "onPointerDown": calls((PRIZES + "#ItemsGenerator", "PinataHit"))},
+    ], [obj("Sweets", (0, -0.4), [{"type": "ParticleSystem", "preset": "particles:prize_sweets",
+                                   "sortingLayerName": "Foreground"}], active=False)], active=False)
+    return obj("Prizes", (0, 0), [
+        {"type": "AudioSource", "playOnAwake": False},
+        {"type": "ItemsGenerator", "controls": "@Controls",
+         "modelBallon": "prefab:prize_balloon", "modelBubble": "prefab:prize_bubble",
+         "colors": PRIZE_COLOURS,
+         "animals": [P + "prize_animal_" + a for a in ANIMALS],
+         "animalsAudio": ["clip:prize_" + a for a in ANIMALS],
+         "prizePinata": PRIZES + "/Pinata", "pinataAnimator": PRIZES + "/Pinata#Animator",
+         "pinataAudio": ["clip:prize_pinata_hit", "clip:prize_pinata_break"],
+         "candyPinataParticles": PRIZES + "/Pinata/Sweets",
+         "Audio": PRIZES + "#AudioSource",
+         "spawnballs": PRIZES + "/Balls#Spawnballs",
+         "foodController": PRIZES + "/Rain#FoodController",
+         "touchHandler": "@GameController#TouchHandler"},
+    ], [
+        pinata,
+        obj("Rain", (0, 8), [
+            {"type": "FoodController", "foodSpawn": PRIZES + "/FoodModel",
+             "foodsImages": [P + "prize_food_" + f for f in FOODS],
+             "eater": PRIZES + "/EaterRail/Eater", "moveEaterTutorial": PRIZES + "/EaterRail/Eater/Hint",
+             # Rains of 20 to 27 sweets, one every 0.75 s: the eater stays 3 to 8 s after the
+             # first rain starts, while the sweets fall for 15 to 20 s.
+             "minFoodNumber": 20, "maxFoodNumber": 28, "foodSpwanTime": 0.75}]),
+        {"prefab": "prize_food", "name": "FoodModel", "active": False, "transform": {"position": [0, 8]}},
+        eater,
+        obj("Point", (0, -3), [prize_sprite("prize_point", 44)], active=False),
+        # Above the balls' floor, so that a missed sweet is cleared before it can land.
+        obj("FoodFloor", (0, -5.0), [{"type": "BoxCollider2D", "size": [40, 0.8], "isTrigger": True},
+                                     {"type": "FoodTrigger"}]),
+        obj("Balls", (0, 0), [{"type": "Spawnballs", "Objects": ["@Roulette/Prizes/Balls/BallModel%d" % i
+                                                                 for i in range(len(BALLS))]}],
+            [_ball(i, look, kind) for i, (look, kind) in enumerate(BALLS)] + _walls()),
+    ])
 
 
 def rocket_game():
@@ -311,13 +407,12 @@ def game_controller():
          "light": "@Rollabo/TopDJ/Light", "finalPosition": "@Rollabo/TopDJ/BallFinal", "rotationSpeed": 90},
         {"type": "GuacamoleController"},
         {"type": "PriceMachineController"},
-        {"type": "ItemsGenerator", "controls": "@Controls", "prizeSeconds": 1.0},
         {"type": "Game", "songs": songs, "player": "@GameController/SongPlayer#AudioSource",
          "gameUI": "@GameController#GameUI",
          "guacamoleController": "@GameController#GuacamoleController",
          "priceMachineController": "@GameController#PriceMachineController",
          "digitalPhone": "@GameController#DigitalPhone",
-         "itemsGenerator": "@GameController#ItemsGenerator",
+         "itemsGenerator": "@Roulette/Prizes#ItemsGenerator",
          "djController": "@GameController#DjController"},
         # After Game: the phone view is showing when it starts (its greeting).
         {"type": "DigitalPhone",

@@ -294,6 +294,135 @@ def _():
 # --- intro --------------------------------------------------------------------------------
 
 
+# --- the toy hub's roulette prizes ----------------------------------------------------------
+
+
+def _glide(points, seconds):
+    """A frequency contour through (time 0..1, Hz) points, per sample."""
+    N = n(seconds)
+    out = []
+    for i in range(N):
+        t = i / max(1, N - 1)
+        for (t0, f0), (t1, f1) in zip(points, points[1:]):
+            if t <= t1:
+                k = (t - t0) / max(1e-9, t1 - t0)
+                out.append(f0 * (f1 / f0) ** k)
+                break
+        else:
+            out.append(points[-1][1])
+    return out
+
+
+def _voice(freqs, formants, seconds, vib=(5, 0.01), shape="saw"):
+    """A cartoon animal voice: a buzzy tone through band-passed formants."""
+    src = osc(freqs, shape, vibrato=vib)
+    out = [0.0] * len(src)
+    for f, g in formants:
+        add(out, svf(src, f if isinstance(f, list) else const(f, seconds), q=2.5, mode="band"), 0, g)
+    return out
+
+
+@recipe("prize_pop", "A prize balloon popping: a bright snap with a squeak.")
+def _():
+    out = buffer(0.3)
+    add(out, env_exp(svf(noise(0.12, 31), 3200, q=1.5, mode="band"), 0.02, attack=0.0005), 0, 1.0)
+    add(out, env_exp(osc(sweep(1400, 2600, 0.08)), 0.03), 0.005, 0.35)
+    return out, ["lowpass", 9000]
+
+
+@recipe("prize_cow", "The cow in its bubble: a friendly moo.")
+def _():
+    d = 1.0
+    f = _glide([(0, 120), (0.3, 150), (0.8, 135), (1, 105)], d)
+    cut = _glide([(0, 300), (0.35, 900), (1, 350)], d)
+    out = env_adsr(_voice(f, [(cut, 1.0), (const(2400, d), 0.15)], d), 0.08, 0.1, 0.9, 0.25)
+    return out, ["lowpass", 3000]
+
+
+@recipe("prize_duck", "The duck in its bubble: two quacks.")
+def _():
+    out = buffer(0.55)
+    for at in (0.0, 0.26):
+        d = 0.2
+        f = _glide([(0, 420), (0.3, 460), (1, 300)], d)
+        q = env_adsr(_voice(f, [(1100, 1.0), (2600, 0.5)], d, vib=(0, 0)), 0.01, 0.05, 0.8, 0.06)
+        add(out, q, at, 0.9)
+    return out, ["lowpass", 6000]
+
+
+@recipe("prize_cat", "The cat in its bubble: a little meow.")
+def _():
+    d = 0.7
+    f = _glide([(0, 520), (0.35, 820), (1, 560)], d)
+    cut = _glide([(0, 700), (0.4, 1800), (1, 900)], d)
+    out = env_adsr(_voice(f, [(cut, 1.0), (const(3000, d), 0.2)], d, vib=(7, 0.015)), 0.04, 0.1, 0.85, 0.2)
+    return out, ["lowpass", 7000]
+
+
+@recipe("prize_dog", "The dog in its bubble: a happy woof woof.")
+def _():
+    out = buffer(0.6)
+    for at in (0.0, 0.3):
+        d = 0.2
+        f = _glide([(0, 260), (0.2, 300), (1, 170)], d)
+        body = env_adsr(_voice(f, [(700, 1.0), (1500, 0.4)], d, vib=(0, 0)), 0.005, 0.04, 0.6, 0.08)
+        add(out, body, at, 0.9)
+        add(out, env_exp(svf(noise(0.06, 37 + int(at * 10)), 900, mode="band"), 0.02), at, 0.3)
+    return out, ["lowpass", 4000]
+
+
+@recipe("prize_sheep", "The sheep in its bubble: a wobbly baa.")
+def _():
+    d = 0.8
+    f = _glide([(0, 300), (0.2, 330), (1, 290)], d)
+    tone = _voice(f, [(800, 1.0), (2200, 0.35)], d, vib=(11, 0.05))
+    out = env_adsr(tone, 0.03, 0.1, 0.85, 0.22)
+    return out, ["lowpass", 5000]
+
+
+@recipe("prize_pinata_hit", "A tap on the piñata: a papery thwack.")
+def _():
+    out = buffer(0.3)
+    add(out, env_exp(svf(noise(0.2, 41), 1400, q=1.0, mode="band"), 0.04, attack=0.001), 0, 1.0)
+    add(out, env_exp(osc(sweep(220, 120, 0.2)), 0.05), 0, 0.6)
+    return out, ["lowpass", 6000]
+
+
+@recipe("prize_pinata_break", "The piñata breaking open: a crunch and a shower of sweets.")
+def _():
+    out = buffer(1.1)
+    add(out, env_exp(svf(noise(0.3, 43), 1800, q=0.8, mode="band"), 0.08, attack=0.001), 0, 1.0)
+    add(out, env_exp(osc(sweep(180, 70, 0.3)), 0.08), 0, 0.6)
+    for i, at in enumerate((0.12, 0.2, 0.27, 0.36, 0.44, 0.55, 0.63, 0.75)):
+        add(out, marimba(84 + (i * 5) % 12, 0.25, 0.05, 0.6), at, 0.35)
+    return out, ["lowpass", 9000]
+
+
+@recipe("prize_chomp", "The eater catching a sweet: a happy chomp and a ding.")
+def _():
+    out = buffer(0.45)
+    add(out, env_exp(svf(noise(0.08, 47), 900, q=1.2, mode="band"), 0.02, attack=0.001), 0, 0.8)
+    add(out, env_exp(osc(sweep(300, 160, 0.1)), 0.03), 0, 0.6)
+    add(out, bell(91, 0.3, 0.12), 0.08, 0.5)
+    return out, ["lowpass", 8000]
+
+
+@recipe("prize_ball_bounce", "A bouncy ball hitting something: a rubbery boing.")
+def _():
+    d = 0.3
+    f = [320 + 260 * math.exp(-i / n(0.03)) for i in range(n(d))]
+    out = env_exp(osc(f, vibrato=(18, 0.04), harmonics=[(1, 1.0), (2, 0.2)]), 0.09)
+    return out, ["lowpass", 4000]
+
+
+@recipe("prize_ball_flick", "A finger flicking a bouncy ball: a soft pat and a swish.")
+def _():
+    out = buffer(0.3)
+    add(out, env_exp(svf(noise(0.05, 53), 700, mode="band"), 0.015, attack=0.001), 0, 0.7)
+    add(out, whoosh(600, 2400, 0.22, 55, peak=0.4), 0.02, 0.6)
+    return out, ["lowpass", 7000]
+
+
 @recipe("intro_jingle", "The intro video's jingle (its audio track; rendered to WAV by the video script).")
 def _():
     out = buffer(4.5)

@@ -147,6 +147,16 @@ void Game::selectGame(int toy) {
 void Game::closeGame(int toy) {
     if (toy == GAME_PHONE) {
         if (DigitalPhone* phone = digitalPhone.get()) phone->stopGame();
+    } else if (toy == GAME_ROULETTE) {
+        // What a prize made goes with the view; a prize cut short frees the wheel.
+        if (ItemsGenerator* items = itemsGenerator.get()) {
+            const bool midPrize = items->running();
+            items->reset();
+            if (midPrize) {
+                setActive(items->controls, true);
+                playRouletteAgain();
+            }
+        }
     } else if (toy == GAME_DJ) {
         // The song, the disc and the ball are the deck's: a visit to another toy would
         // otherwise hear the song on and come back to a half-played deck.

@@ -25,6 +25,7 @@
 #include "engine/render/camera.h"
 #include "engine/testing/harness.h"
 #include "engine/testing/harness_world.h"
+#include "engine/ui/collider_pointer.h"
 #include "games/hub/digital_phone.h"
 #include "games/hub/dj_controller.h"
 #include "games/hub/game_ui.h"
@@ -98,6 +99,43 @@ struct Hub {
     std::string body() { return phone->phoneAnimator->getCurrentAnimatorStateInfo(0).name; }
     engine::AudioSource* song() { return game->player.get(); }
     void errorsNone() { EXPECT_TRUE(h.log().errors().empty()) << h.log().errors().front(); }
+
+    ItemsGenerator* prizes() { return game->itemsGenerator.get(); }
+    // Plays the running prize to its end as a child would: the piñata takes four taps,
+    // each once its last shake has finished; the other prizes end on their own.
+    void finishPrize() {
+        ItemsGenerator* g = prizes();
+        ASSERT_NE(g, nullptr);
+        if (g->type == ItemsGenerator::PINATA) {
+            for (int i = 0; i < 4 && g->running(); ++i) {
+                ASSERT_TRUE(h.stepUntil(
+                    [&] {
+                        std::string s = g->pinataAnimator->getCurrentAnimatorStateInfo(0).name;
+                        return s == "normal" || s == "brakead";
+                    },
+                    3));
+                tap("Roulette/Prizes/Pinata");
+            }
+        }
+        ASSERT_TRUE(h.stepUntil([&] { return game->rouletteIsActive; }, 25)) << "prize " << g->type;
+    }
+    // Waits until what the last prize left (floating balloons, falling sweets) is gone,
+    // so that a tap on the wheel's button reaches the button.
+    void prizeCleared() {
+        ASSERT_TRUE(h.stepUntil([&] { return prizes()->items()->childCount() == 0; }, 30));
+    }
+    // Spins until the wheel lands on `type` and its prize has started.
+    void spinTo(int type) {
+        for (int i = 0; i < 6; ++i) {
+            ASSERT_TRUE(game->rouletteIsActive);
+            tap("Roulette/CenterButton");
+            ASSERT_TRUE(h.stepUntil([&] { return prizes()->running(); }, 6));
+            if (game->typeItemGameRoulette == type) return;
+            finishPrize();
+            prizeCleared();
+        }
+        FAIL() << "the wheel never landed on " << type;
+    }
 };
 
 const char* const ROOTS[] = {"Rollabo", "ZoomRollabo", "Roulette", "RocketGame", "PriceMachine"};
@@ -334,11 +372,12 @@ TEST(ToyHub, FiveSpinsLandOnFiveDifferentPrizesAndTheSixthStartsTheOrderAgain) {
         EXPECT_TRUE(w.shown("Roulette/Arrow/Highlight"));
         w.tap("Roulette/CenterButton");
         EXPECT_EQ(w.game->indexRandomTarget, next);
-        w.h.advance(1.0f);  // the prize is over
+        w.finishPrize();
         EXPECT_TRUE(w.game->rouletteIsActive);
         EXPECT_TRUE(w.shown("Controls"));
         EXPECT_FALSE(w.shown("Roulette/Blaze"));
         EXPECT_FALSE(w.shown("Roulette/Arrow/Highlight"));
+        w.prizeCleared();
     }
     EXPECT_EQ(std::set<int>(types.begin(), types.begin() + 5), (std::set<int>{0, 1, 2, 3, 4}));
     EXPECT_EQ(types[5], types[0]);
@@ -696,6 +735,143 @@ TEST(ToyHub, EveryTouchTargetIsFingerSized) {
         ++checked;
     }
     EXPECT_GE(checked, 25);
+}
+
+}  // namespace
+
+// ---- the roulette's prizes in the hub ------------------------------------------------------
+
+namespace {
+
+std::vector<Balloon*> floating(ItemsGenerator* g) {
+    std::vector<Balloon*> out;
+    for (Transform* c : g->items()->children())
+        if (auto* b = c->gameObject()->getComponent<Balloon>()) out.push_back(b);
+    return out;
+}
+
+TEST(ToyHubPrizes, BalloonsAndBubblesPopUnderAChildsTapAndTheWheelIsFree) {
+    for (int type : {ItemsGenerator::BALLON, ItemsGenerator::ANIMALS}) {
+        SCOPED_TRACE(type);
+        Hub w(Game::GAME_ROULETTE);
+        w.spinTo(type);
+        ASSERT_TRUE(w.h.stepUntil(
+            [&] {
+                for (Balloon* b : floating(w.prizes()))
+                    if (std::abs(b->transform()->position().y) < 3) return true;
+                return false;
+            },
+            8));
+        Balloon* target = nullptr;
+        for (Balloon* b : floating(w.prizes()))
+            if (std::abs(b->transform()->position().y) < 3) target = b;
+        // The one drawn on top where the finger lands bursts.
+        Vector3 at = target->transform()->position();
+        const Vector2 p{at.x, at.y + 0.1f};
+        Ref<GameObject> top(
+            engine::ColliderPointerSteps::objectAt(engine::testing::worldToScreen(p)));
+        ASSERT_TRUE(top && top->getComponent<Balloon>());
+        w.tapAt(p);
+        EXPECT_FALSE(top) << "the tapped one bursts";
+        w.finishPrize();
+        EXPECT_TRUE(w.shown("Controls"));
+        // Those left rise out of sight and go.
+        EXPECT_TRUE(w.h.stepUntil([&] { return floating(w.prizes()).empty(); }, 10));
+        w.errorsNone();
+    }
+}
+
+TEST(ToyHubPrizes, TheEaterFollowsTheFingerAndEatsTheSweetsItCatches) {
+    Hub w(Game::GAME_ROULETTE);
+    w.spinTo(ItemsGenerator::CANDIES);
+    FoodController* rain = w.prizes()->foodController.get();
+    ASSERT_NE(rain, nullptr);
+    GameObject* eater = rain->eater.get();
+    GameObject* hint = rain->moveEaterTutorial.get();
+    ASSERT_TRUE(eater && hint);
+    ASSERT_TRUE(w.h.stepUntil([&] { return eater->activeInHierarchy(); }, 3));
+    EXPECT_TRUE(hint->activeInHierarchy());
+    // The child holds a finger under the rain and follows the sweets about.
+    engine::testing::touchDownWorld(w.h, 0, {0, -2});
+    w.h.step();
+    int eaten = 0;
+    engine::AudioSource* chomp =
+        eater->transform()->find("mouth")->gameObject()->getComponent<engine::AudioSource>();
+    for (int f = 0; f < 60 * 8 && eater->activeInHierarchy(); ++f) {
+        float x = 0;
+        float best = 1e9f;
+        for (Transform* c : w.prizes()->items()->children()) {
+            Vector3 p = c->position();
+            if (p.y > -3.5f && p.y < best) {
+                best = p.y;
+                x = p.x;
+            }
+        }
+        engine::testing::touchMoveWorld(w.h, 0, {x, -2});
+        w.h.step();
+        if (chomp->isPlaying() && f % 10 == 0) ++eaten;
+    }
+    engine::testing::touchUpWorld(w.h, 0, {0, -2});
+    EXPECT_FALSE(hint->activeInHierarchy()) << "the hint goes at the first drag";
+    EXPECT_GT(eaten, 0);
+    w.finishPrize();
+    // The rest of the rain falls through and is cleared; nothing piles up.
+    EXPECT_TRUE(w.h.stepUntil([&] { return w.prizes()->items()->childCount() == 0; }, 30));
+    w.errorsNone();
+}
+
+TEST(ToyHubPrizes, LeavingTheHubMidPrizeLeavesNothingBehindAndAFreshWheel) {
+    for (int type : {ItemsGenerator::CANDIES, ItemsGenerator::BALLS, ItemsGenerator::PINATA}) {
+        SCOPED_TRACE(type);
+        Hub w(Game::GAME_ROULETTE);
+        w.spinTo(type);
+        w.h.advance(1.5f);
+        // The view is left while the prize runs: what it made goes, the wheel is ready.
+        w.game->selectGame(Game::GAME_PHONE);
+        w.h.step();
+        EXPECT_EQ(w.prizes()->items()->childCount(), 0);
+        EXPECT_FALSE(w.shown("Roulette/Prizes/Pinata"));
+        w.game->selectGame(Game::GAME_ROULETTE);
+        w.h.step();
+        EXPECT_TRUE(w.game->rouletteIsActive);
+        EXPECT_TRUE(w.shown("Controls"));
+        w.h.advance(20.0f);
+        EXPECT_TRUE(w.game->rouletteIsActive) << "nothing of the old prize calls back";
+        w.errorsNone();
+    }
+}
+
+// Pictures of each prize in the roulette view: TAPLAND_SHOTS=<folder>.
+TEST(ToyHubPrizes, Screenshots) {
+    const char* dir = std::getenv("TAPLAND_SHOTS");
+    if (!dir) {
+        GTEST_SKIP() << "set TAPLAND_SHOTS to a folder to write the pictures";
+    }
+    const std::string out = dir;
+    const char* names[] = {"balloons", "candies", "pinata", "balls", "animals"};
+    for (int type = 0; type < 5; ++type) {
+        Hub w(Game::GAME_ROULETTE);
+        engine::testing::HeadlessScreen screen(w.h, 1280, 720);
+        w.spinTo(type);
+        if (type == ItemsGenerator::PINATA) {
+            w.tap("Roulette/Prizes/Pinata");
+            w.h.advance(0.6f);
+            w.tap("Roulette/Prizes/Pinata");
+            w.h.advance(0.6f);
+            w.tap("Roulette/Prizes/Pinata");
+            w.h.advance(0.3f);
+        } else if (type == ItemsGenerator::BALLS) {
+            w.h.advance(1.0f);
+            for (Transform* c : w.prizes()->items()->children()) {
+                Vector3 p = c->position();
+                w.tapAt({p.x, p.y});
+            }
+            w.h.advance(0.4f);
+        } else {
+            w.h.advance(3.5f);
+        }
+        EXPECT_TRUE(screen.save(out + "/prize_" + names[type] + ".png"));
+    }
 }
 
 }  // namespace
