@@ -74,9 +74,14 @@ def touch(*pairs, click=True):
 
 def button(name, pos, art, *pairs, radius=0.85, scale=None, flip=False):
     s = scale if scale is not None else ([-1, 1] if flip else None)
-    return obj(name, pos, [sprite(art, "Foreground", 20),
-                           {"type": "CircleCollider2D", "radius": radius},
-                           touch(*pairs)], scale=s)
+    parts = [sprite(art, "Foreground", 20), {"type": "CircleCollider2D", "radius": radius}, touch(*pairs)]
+    # A button bounces under the finger (TGOScaleAnimation takes the touchable's began
+    # callback; its onTouched event still runs the button's calls). The bounce is uniform,
+    # so a mirrored button keeps still rather than flip round.
+    if not flip:
+        k = scale if isinstance(scale, (int, float)) else 1.0
+        parts.append({"type": "TGOScaleAnimation", "scale": round(1.15 * k, 3)})
+    return obj(name, pos, parts, scale=s)
 
 
 # --- the car in both looks ---------------------------------------------------------------
