@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "../robustness/touch_storm.h"
 #include "engine/audio/audio_source.h"
 #include "engine/data/content.h"
 #include "engine/data/project.h"
@@ -316,6 +317,38 @@ TEST(DuckShooter, TheGalleryKeepsMakingDucksAndExitClearsTheStage) {
     EXPECT_EQ(g.ctl->AnimatedClouds->position(), Vector3(0, 0, 0));
     g.h.advance(3.0f);
     EXPECT_EQ(g.ctl->duckParent->childCount(), 0);
+    EXPECT_TRUE(g.h.log().errors().empty());
+}
+
+// After a minute of ten-finger storm at 20 Hz the gallery throws on an ordinary tap as it
+// did at the start: no tomato stuck in flight, no touch handler left off.
+TEST(DuckShooter, AfterATouchStormAnOrdinaryTapStillThrows) {
+    Gallery g(1.0 / 20.0);
+    g.ctl->startRoutine("generateDucks", g.ctl->generateDucks());
+    robustness::TouchStorm storm(g.h, 2222);
+    for (int i = 0; i < 20 * 60; ++i) {
+        storm.feed();
+        g.h.step();
+        if (g.h.world().scenes().activeScene().name() != "MgDuckShooterLandscape") {
+            storm.release();
+            g.h.step();
+            ASSERT_TRUE(g.h.loadScene("MgDuckShooterLandscape"));
+            g.h.step();
+            g.ctl = GameObject::findObjectOfType<GameControllerMgDuckShooter>();
+        }
+    }
+    storm.release();
+    g.h.advance(1.0f);
+    ASSERT_TRUE(g.ctl->touchHandler->enabled());
+    ASSERT_TRUE(g.ctl->CanThrow);
+    GameObject* tomato = g.ctl->currentTomato.get();
+    ASSERT_TRUE(tomato && tomato->activeSelf());
+    g.tap({6.0f, 3.6f});
+    EXPECT_FALSE(g.ctl->CanThrow);
+    g.h.advance(0.3f);
+    EXPECT_FALSE(tomato->activeSelf());
+    EXPECT_NE(g.ctl->currentTomato.get(), tomato);
+    EXPECT_LE(g.ctl->duckParent->childCount(), 16);
     EXPECT_TRUE(g.h.log().errors().empty());
 }
 

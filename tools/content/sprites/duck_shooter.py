@@ -234,7 +234,7 @@ def make_props(sheet):
         r *= 1.0 + 0.12 * math.sin(i * 2.3)
         pts.append((150 + r * math.cos(a), 150 + r * math.sin(a)))
     s.add(path(smooth_d(pts), fill=WHITE, stroke=mix(WHITE, NAVY, 0.25), sw=5))
-    s.add(circle(150, 150, 70, fill=mix(WHITE, NAVY, 0.08), stroke=None))
+    s.add(circle(150, 150, 70, fill=WHITE, stroke=None))
     for x, y, r in ((40, 40, 16), (262, 58, 12), (250, 250, 18), (52, 256, 11)):
         s.add(circle(x, y, r, fill=WHITE, stroke=mix(WHITE, NAVY, 0.25), sw=4))
     sheet.save("duck_splash.svg", s, "The splash a tomato leaves, drawn white (the code tints it red); 3 units at scale 1.")
