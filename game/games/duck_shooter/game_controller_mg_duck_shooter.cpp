@@ -145,16 +145,20 @@ void GameControllerMgDuckShooter::landed(GameObject* tomato) {
     Transform* t = tomato->transform();
     t->setPosition(target_);
     auto* thrown = tomato->getComponent<engine::Collider3D>();
+    // Of the ducks under it, the one drawn on top: the front lane's, then the newest.
+    Duck* struck = nullptr;
     if (thrown && duckParent)
         for (Transform* c : duckParent->children()) {
             auto* d = c->getComponent<Duck>();
             auto* volume = c->getComponent<engine::Collider3D>();
             if (d && volume && volume->enabled() && c->gameObject()->activeInHierarchy() &&
-                volume->overlaps(*thrown)) {
-                d->hitBy(tomato);
-                return;
-            }
+                volume->overlaps(*thrown) && (!struck || d->lane() >= struck->lane()))
+                struck = d;
         }
+    if (struck) {
+        struck->hitBy(tomato);
+        return;
+    }
     showSplashAt(t->position());
     if (engine::AudioSource* s = splashSound.get()) s->playOneShot(s->clip(), 1.0f);
     tomato->setActive(false);

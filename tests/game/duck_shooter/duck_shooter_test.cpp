@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "../robustness/touch_storm.h"
@@ -22,7 +23,8 @@ struct Gallery {
     engine::testing::Harness h;
     GameControllerMgDuckShooter* ctl = nullptr;
 
-    explicit Gallery(double frame = 1.0 / 60.0) : h(engine::testing::HarnessOptions{frame, 4242}) {
+    explicit Gallery(double frame = 1.0 / 60.0, std::uint64_t seed = 4242)
+        : h(engine::testing::HarnessOptions{frame, seed}) {
         EXPECT_TRUE(engine::loadProject(h.world(), engine::contentDir()));
         EXPECT_TRUE(h.loadScene("MgDuckShooterLandscape"));
         ctl = GameObject::findObjectOfType<GameControllerMgDuckShooter>();
@@ -178,6 +180,28 @@ TEST(DuckShooter, AHitGivesOneSplashAndOneNewTomatoAndTheDuckFlipsAndFalls) {
         EXPECT_FALSE(duck);
         EXPECT_TRUE(g.h.log().errors().empty());
     }
+}
+
+// Two ducks where a tomato lands: the one drawn on top takes it (the front lane's, else
+// the newer), and only that one.
+TEST(DuckShooter, TwoDucksUnderOneTomatoOnlyTheOneOnTopIsHit) {
+    bool sameLane = false, differentLanes = false;
+    for (std::uint64_t seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE(seed);
+        Gallery g(1.0 / 60.0, seed);
+        Duck* older = g.still({1.0f, 0.5f});
+        Duck* newer = g.still({1.2f, 0.6f});
+        Duck* top = newer->lane() >= older->lane() ? newer : older;
+        (newer->lane() == older->lane() ? sameLane : differentLanes) = true;
+        g.tap({1.1f, 0.55f});
+        g.h.advance(0.3f);
+        EXPECT_TRUE(g.wasHit(top));
+        EXPECT_FALSE(g.wasHit(top == newer ? older : newer));
+        EXPECT_EQ(g.activeSplashes(), 1);
+        EXPECT_EQ(g.activeTomatoes(), 1);
+    }
+    EXPECT_TRUE(sameLane);
+    EXPECT_TRUE(differentLanes);
 }
 
 TEST(DuckShooter, WithEverySplashBusyAHitOrAMissShowsNoSplashAndPlayGoesOn) {
