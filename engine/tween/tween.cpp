@@ -754,14 +754,19 @@ void TweenSystem::tweensPhase() {
     // freed in the same walk, so each tween is touched once per frame.
     const std::size_t n = active_.size();
     std::size_t out = 0;
+    // Callbacks run inside the walk and may look tweens up (find, kill): every slot they
+    // can see holds a live tween or null, never a freed one or a second copy of a moved one.
     for (std::size_t i = 0; i < n; ++i) {
         Tween* t = active_[i];
         if (!t) continue;
         if (t->advance(t->unscaled_ ? ts.unscaledDeltaTime : ts.deltaTime, frame)) {
+            active_[i] = nullptr;
             delete t;
             continue;
         }
-        active_[out++] = active_[i];  // re-read: a callback may have released it
+        Tween* kept = active_[i];  // re-read: a callback may have released it
+        active_[i] = nullptr;
+        active_[out++] = kept;
     }
     active_.resize(out);  // nothing joins active_ during the pass
     std::erase_if(pending_, [](Tween* t) {

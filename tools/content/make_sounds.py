@@ -826,6 +826,94 @@ def _():
     return env_exp(s, 0.05, attack=0.004), ["pad", 0, 0.02]
 
 
+# --- duck shooter ------------------------------------------------------------------------
+
+
+def _quack(f0, seconds, seed):
+    """A cartoon quack: a buzzy voice through a nasal band-pass that falls."""
+    voice = osc(sweep(f0, f0 * 0.7, seconds), "saw", vibrato=(28, 0.04))
+    nasal = svf(voice, sweep(1400, 900, seconds), q=3.5, mode="band")
+    breath = svf(noise(seconds, seed), 1800, q=2.0, mode="band")
+    return env_adsr([a + 0.15 * b for a, b in zip(nasal, breath)], 0.01, 0.05, 0.7, 0.06)
+
+
+def brass(m, seconds):
+    f = midi_hz(m)
+    tone = osc(const(f, seconds), harmonics=[(1, 1.0), (2, 0.6), (3, 0.45), (4, 0.3), (5, 0.18), (6, 0.1)], vibrato=(5.5, 0.008))
+    return env_adsr(svf(tone, 3200, q=0.8, mode="low"), 0.02, 0.06, 0.75, 0.08)
+
+
+@recipe("tap_duck_shooter", "Tap on the duck shooter menu icon: a quack and a wooden tok.")
+def _():
+    out = buffer(0.45)
+    add(out, _quack(320, 0.22, 61), 0, 0.8)
+    add(out, marimba(79, 0.25, 0.06), 0.2, 0.6)
+    return out, []
+
+
+@recipe("duck_throw", "A tomato thrown (Throwing): a quick airy swish.")
+def _():
+    return whoosh(600, 3200, 0.22, 62, 0.35, q=1.5), ["lowpass", 7000]
+
+
+@recipe("duck_get_tomato", "A new tomato rolling onto the counter (GetTomatoclip): a soft wooden roll and a tok.")
+def _():
+    out = buffer(0.45)
+    for i in range(6):
+        add(out, env_exp(svf(noise(0.04, 63 + i), 900 + 60 * i, q=3.0, mode="band"), 0.012, attack=0.001), 0.045 * i, 0.35)
+    add(out, marimba(74, 0.2, 0.05, 0.2), 0.3, 0.7)
+    return out, ["lowpass", 5000]
+
+
+@recipe("duck_splash", "A tomato splatting (splashSound): a wet splat.")
+def _():
+    d = 0.3
+    splat = env_exp(svf(noise(d, 71), sweep(3000, 400, d), q=2.2, mode="band"), 0.07, attack=0.002)
+    blob = env_exp(osc(sweep(200, 80, d)), 0.05)
+    out = [a + 0.5 * b for a, b in zip(splat, blob)]
+    return out, ["lowpass", 6000]
+
+
+@recipe("duck_hit", "A duck hit (duckClip): a wooden knock and a surprised quack.")
+def _():
+    out = buffer(0.42)
+    add(out, env_exp(osc(const(520, 0.1), harmonics=[(1, 1.0), (2.76, 0.5)]), 0.02), 0, 0.6)
+    add(out, _quack(360, 0.3, 72), 0.06, 0.9)
+    return out, []
+
+
+@recipe("duck_fall", "A hit duck falling over (fallingDuck, played higher): a sliding whistle down.")
+def _():
+    d = 0.4
+    return env_adsr(osc(sweep(1400, 500, d), "triangle", vibrato=(9, 0.02)), 0.01, 0.05, 0.8, 0.1), []
+
+
+@recipe("duck_king_arrives", "The king duck's arrival (NewSpecialDuck, panned to its side): a two-note royal toot.")
+def _():
+    out = buffer(0.7)
+    add(out, brass(67, 0.16), 0, 0.7)
+    add(out, brass(72, 0.45), 0.18, 0.8)
+    return out, ["reverb", 20, 50, 40]
+
+
+@recipe("duck_king_hit", "The king duck hit (specialDuckHit): a bright ding over a royal quack.")
+def _():
+    out = buffer(0.6)
+    add(out, bell(88, 0.55, 0.2), 0, 0.6)
+    add(out, _quack(420, 0.3, 73), 0.05, 0.7)
+    return out, []
+
+
+@recipe("duck_win", "The king's fanfare (WinSound): a short brass ta-ta-ta-daa with a cymbal shimmer.")
+def _():
+    out = buffer(1.6)
+    for t, m, d in ((0, 72, 0.12), (0.14, 72, 0.12), (0.28, 72, 0.12), (0.42, 79, 0.9)):
+        add(out, brass(m, d), t, 0.55)
+        add(out, brass(m - 12, d), t, 0.3)
+    add(out, env_exp(svf(noise(1.0, 74), 8000, mode="high"), 0.35, attack=0.01), 0.42, 0.2)
+    return out, ["reverb", 30, 50, 60]
+
+
 def build(name, out_dir, as_wav=False):
     fn, _ = RECIPES[name]
     samples, effects = fn()

@@ -61,6 +61,7 @@ LINES = {
     "blocks_throw": ("Wheee! Throw me again!", "¡Yupi! ¡Lánzame otra vez!"),
     "blocks_tickle": ("Hee hee, that tickles!", "¡Ji, ji, me haces cosquillas!"),
     "blocks_high": ("Wow, so high!", "¡Guau, qué alto!"),
+    "game_duck_shooter": ("Splash the ducks!", "¡Salpica a los patos!"),
 }
 
 # Shaping after the synthesiser: slower, a touch higher, clear and even.

@@ -177,6 +177,40 @@ TEST(TweenControl, KillingByTargetMidWayLeavesTheValueWhereItWas) {
     EXPECT_FALSE(tween::isTweening(t));
 }
 
+// A completion callback that looks tweens up while the frame's pass is freeing the
+// finished ones sees each live tween once and no freed one (under the sanitizers a freed
+// one is a use after free).
+TEST(TweenControl, ACallbackFindsAndKillsTweensWhileThePassFreesFinishedOnes) {
+    enum Order { LiveFinishedCaller, FinishedLiveCaller };
+    for (Order order : {LiveFinishedCaller, FinishedLiveCaller}) {
+        SCOPED_TRACE(order);
+        Harness h({.frameSeconds = 0.1});
+        auto* live = makeProps("live");
+        auto* done = makeProps("done");
+        auto* caller = makeProps("caller");
+        std::size_t found = 99;
+        int killedDone = -1;
+        auto longOne = [&] { floatTween(live, 5.0f, 10.0f); };
+        auto shortOne = [&] { floatTween(done, 1.0f, 0.3f); };
+        if (order == LiveFinishedCaller) {
+            longOne();
+            shortOne();
+        } else {
+            shortOne();
+            longOne();
+        }
+        floatTween(caller, 1.0f, 0.3f)->onComplete([&] {
+            found = tween::find(live).size();
+            killedDone = tween::kill(done);
+        });
+        h.step(4);
+        EXPECT_EQ(found, 1u);
+        EXPECT_EQ(killedDone, 0);
+        EXPECT_TRUE(tween::isTweening(live));
+        EXPECT_EQ(tween::kill(live), 1);
+    }
+}
+
 TEST(TweenControl, KillWithCompleteJumpsToTheEnd) {
     Harness h({.frameSeconds = 0.1});
     auto* p = makeProps();

@@ -160,6 +160,9 @@ TEST_P(TouchStormTest, FiveMinutesOfRandomTouches) {
     // An interstitial the storm earned between games covers the scene until it closes.
     auto& ads = h.world().system<engine::HouseAdSystem>();
     ASSERT_TRUE(h.stepUntil([&] { return ads.interstitial() == nullptr; }, 10.0f));
+    // As at the start: the curtain of a reopened scene opens, and a scene busy with the
+    // storm's last touch (a tomato in flight and rolling in) settles.
+    h.advance(2.0f);
     if (answeredAtStart) {
         EXPECT_TRUE(tapAnswered()) << "after the storm a tap at the centre reaches nothing";
     }

@@ -210,3 +210,24 @@ TEST(ScreenShapes, TheBackButtonIsAFingerWideAtTheReferenceSizeAndWorksOnNarrowe
 }
 
 }  // namespace
+
+TEST(ScreenShapes, DuckShooterShowsEveryLaneTheCounterAndTheTomatoOnEveryShape) {
+    for (Shape s : kShapes) {
+        SCOPED_TRACE(s.name);
+        FlowWorld w;
+        open(w, "MgDuckShooterLandscape", s);
+        engine::Camera* cam = engine::Camera::main();
+        ASSERT_NE(cam, nullptr);
+        engine::Rect view = cam->pixelRect();
+        // The stage between the posts: the back lane's ducks at the top of their bob down
+        // to the counter line, and the tomato's place on the counter.
+        float top = w.h.find("Y1")->transform()->position().y + 0.25f + 0.7f;
+        float line = w.h.find("LimitY")->transform()->position().y;
+        EXPECT_TRUE(
+            inside(screenRectOf(*cam, {-8.0f, line - 1.0f, 16.0f, top - line + 1.0f}), view));
+        auto* bg = w.h.find("Background")->getComponent<engine::SpriteRenderer>();
+        EXPECT_TRUE(inside(view, screenRectOf(*cam, bg->bounds()), 0.0f));
+        EXPECT_TRUE(inside(screenRectOf(*cam, backButtonWorld(w)), view));
+        EXPECT_TRUE(w.h.log().errors().empty());
+    }
+}
