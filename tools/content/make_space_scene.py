@@ -21,9 +21,11 @@ OUT = os.path.join(ROOT, "content", "scenes", "MgSpacePortrait.json")
 LEFT, RIGHT, BOTTOM, TOP = -60, 60, -30, 22
 # A planet body's radius at scale 1 (the sprite is 4.2 units with its margin).
 BODY_R = 2.0
-# Height of the rocket's pass over a planet's top, and of the name label over it.
-PASS_ABOVE = 3.4
-LABEL_ABOVE = 0.9
+# The rocket passes under each planet, this far below its bottom; the name label sits
+# between the two, so that the planet shows in the upper half of the view, clear of the
+# controls.
+PASS_BELOW = 3.4
+LABEL_BELOW = 0.9
 
 # name, position, scale, spot kinds, ring
 PLANETS = [
@@ -42,33 +44,31 @@ def r2(v):
     return round(v, 3)
 
 
-def planet_top(i):
+def planet_pass(i):
     _, (x, y), s, _, _ = PLANETS[i]
-    return x, y + BODY_R * s + PASS_ABOVE
+    return x, y - BODY_R * s - PASS_BELOW
 
 
 def waypoints():
     pts = []
-    # The top row, left to right, passing over each planet.
+    # The top row, left to right, passing under each planet.
     for i in range(5):
-        x, y = planet_top(i)
+        x, y = planet_pass(i)
         pts += [(x - 4, y), (x + 4, y)]
-    pts.append((54, -6))
+    pts.append((54, -8))
     # The bottom row, right to left.
     for i in (5, 6, 7):
-        x, y = planet_top(i)
+        x, y = planet_pass(i)
         pts += [(x + 4, y), (x - 4, y)]
-    # Out to the first teleporter on the way back to Mercury (see TELEPORTERS).
-    pts.append((-47, -4))
-    # Where the teleport comes out: a short hop on to Mercury's approach.
-    pts.append((-50, 12.5))
+    # The long way back up to Mercury; the teleporter T0 early on it leads to T1 near its end.
+    pts.append((-50, -1))
     return pts
 
 
 # Pairs: (name, position). The loop passes through T0 on its way to the last dot; T1 sits
-# just before that dot, so on autopilot the teleport is a shortcut along the loop. T2 and
-# T3 are off the loop, for the child to find.
-TELEPORTERS = [("T0", (-47.9, 1)), ("T1", (-52, 10)), ("T2", (-10, 0)), ("T3", (50, -24))]
+# beside that dot, so on autopilot the teleport is a shortcut along the loop. T2 and T3
+# are off the loop, for the child to find.
+TELEPORTERS = [("T0", (-34.8, -15.08)), ("T1", (-52.5, -2.5)), ("T2", (-10, 0)), ("T3", (50, -24))]
 PAIRS = {"T0": "T1", "T1": "T0", "T2": "T3", "T3": "T2"}
 
 
@@ -93,8 +93,9 @@ def check(pts):
             d = seg_dist(p, a, b)
             if name == "T0" and k == n - 2:
                 assert d < 0.6, "the loop must pass through T0 (%.2f)" % d
-            elif name == "T1" and k in (n - 2,):
-                continue
+            elif name == "T1" and k == n - 2:
+                # Flown only when a teleport just before closed T0: it must not enter T1.
+                assert d >= 1.6, "the way back enters T1 (%.2f)" % d
             else:
                 assert d >= 2.5, "loop segment %d passes teleporter %s (%.2f)" % (k, name, d)
         for v in (a[0], b[0]):
@@ -130,12 +131,12 @@ def planet(i):
     for j in range(count):
         lon = 360.0 * j / count + rnd.uniform(-18, 18)
         h = rnd.uniform(-0.55, 0.55) * BODY_R
-        rho = math.sqrt((BODY_R * 0.95) ** 2 - h * h) * 0.97
+        rho = math.sqrt((BODY_R * 0.95) ** 2 - h * h) * 0.92
         a = math.radians(lon)
         spots.append({
             "name": "Spot%d" % j,
             "transform": {"position": [r2(rho * math.sin(a)), r2(h), r2(-rho * math.cos(a))],
-                          "rotation": [0, r2(-lon), 0], "scale": r2(rnd.uniform(0.75, 1.1))},
+                          "rotation": [0, r2(-lon), 0], "scale": r2(rnd.uniform(1.05, 1.45))},
             "components": [sprite("space_spot_" + kinds[j % len(kinds)], order=2)],
         })
     children = [
@@ -150,7 +151,7 @@ def planet(i):
         obj("Flag%d" % i, (0, BODY_R)),
         obj("Voice", None, [{"type": "AudioSource", "playOnAwake": False}]),
         {"name": "Label", "active": False,
-         "transform": {"position": [0, r2(BODY_R + LABEL_ABOVE / s)], "scale": r2(1 / s)},
+         "transform": {"position": [0, r2(-BODY_R - LABEL_BELOW / s)], "scale": r2(1 / s)},
          "components": [
              {"type": "TextMesh", "text": name.title(), "size": 0.85, "color": "#FFFFFF",
               "outlineWidth": 0.09, "outlineColor": "#34495E", "sortingLayerName": "Foreground",
