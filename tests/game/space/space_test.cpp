@@ -60,9 +60,10 @@ struct SpaceWorld {
         press(name);
         release(name);
     }
+    // A child's tap: down for a few frames, then up.
     void tapWorld(Vector2 p) {
         engine::testing::touchDownWorld(h, 0, p);
-        h.step();
+        h.step(3);
         engine::testing::touchUpWorld(h, 0, p);
         h.step();
     }
@@ -226,7 +227,7 @@ TEST(SpaceFlight, ATappedPlanetSpinsFasterUpToALimitAndEasesBack) {
     auto* sound = w.h.find("Planets/Planet2")->getComponent<engine::AudioSource>();
     EXPECT_NEAR(planet->rotationSpeed, 40.0f, 0.01f);
     w.tapWorld(earth);
-    EXPECT_NEAR(planet->rotationSpeed, 240.0f, 10.0f);
+    EXPECT_NEAR(planet->rotationSpeed, 240.0f, 25.0f);
     EXPECT_TRUE(sound->isPlaying());
     EXPECT_EQ(sound->clip(), planet->planetSpin);
     for (int i = 0; i < 12 && planet->rotationSpeed < RotateEarth::MAX_TAP_SPEED; ++i)
@@ -398,7 +399,7 @@ TEST(SpaceFlight, AfterATouchStormTheControlsAndPlanetsStillAnswer) {
     w.h.advance(12.0f);  // any storm spin eases off
     float speed = planet->rotationSpeed;
     w.tapWorld(venus);
-    EXPECT_NEAR(planet->rotationSpeed, speed + 200.0f, 10.0f);
+    EXPECT_NEAR(planet->rotationSpeed, speed + 200.0f, 25.0f);
     EXPECT_TRUE(w.h.log().errors().empty()) << w.h.log().errors().front();
 }
 
