@@ -294,7 +294,9 @@ def controls():
     return {
         "name": "Controls",
         "components": [
-            {"type": "Canvas", "renderMode": "ScreenSpaceOverlay", "sortingOrder": 400},
+            # Drawn through the camera, so the controls stay inside the view on any screen.
+            {"type": "Canvas", "renderMode": "ScreenSpaceCamera", "worldCamera": "@Main Camera#Camera",
+             "planeDistance": 5, "sortingLayerName": "FrontUI", "sortingOrder": 400},
             {"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize", "referenceResolution": [1620, 2880],
              "screenMatchMode": "Expand"},
         ],

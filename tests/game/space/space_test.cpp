@@ -33,8 +33,8 @@ struct SpaceWorld {
     GameControllerSpace* ctl = nullptr;
     Transform* rocket = nullptr;
 
-    SpaceWorld() {
-        engine::RenderSystem::of(h.world()).setScreenSize(1080, 1920);
+    explicit SpaceWorld(int W = 1080, int H = 1920) {
+        engine::RenderSystem::of(h.world()).setScreenSize(W, H);
         EXPECT_TRUE(engine::loadProject(h.world(), engine::contentDir()));
         EXPECT_TRUE(h.loadScene(kScene));
         h.step(2);
@@ -42,11 +42,17 @@ struct SpaceWorld {
         rocket = h.find("Rocket")->transform();
     }
 
-    // The centre of a control of the overlay canvas, in screen pixels.
-    Vector2 control(const char* name) {
+    // A control's rectangle in screen pixels (its canvas is drawn through the camera).
+    engine::Rect controlRect(const char* name) {
         std::string path = std::string("Controls/") + name;
         auto c = h.find(path)->getComponent<engine::RectTransform>()->worldCorners();
-        return {(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
+        engine::Camera* cam = engine::Camera::main();
+        Vector3 a = cam->worldToScreenPoint(c[0]), b = cam->worldToScreenPoint(c[2]);
+        return {a.x, a.y, b.x - a.x, b.y - a.y};
+    }
+    Vector2 control(const char* name) {
+        engine::Rect r = controlRect(name);
+        return {r.x + r.width / 2, r.y + r.height / 2};
     }
     void press(const char* name, int finger = 0) {
         h.touchDown(finger, control(name));
@@ -418,6 +424,36 @@ TEST(SpaceFlight, ADotWhoseNumberIsOffTheListNeverSendsTheRocketAstray) {
     EXPECT_EQ(w.ctl->dotIndex, 4);
     w.h.advance(3.0f);
     EXPECT_GE(w.ctl->followPoints->currentWayPoint, 5);
+}
+
+TEST(SpaceFlight, OnEveryScreenShapeTheControlsAreInTheViewAFingerWideAndWork) {
+    struct Shape {
+        const char* name;
+        int W, H;
+    };
+    for (Shape s :
+         {Shape{"9:16", 1080, 1920}, Shape{"3:4", 1080, 1440}, Shape{"9:21", 1080, 2520},
+          Shape{"4:3", 1440, 1080}, Shape{"16:9", 1920, 1080}, Shape{"21:9", 2520, 1080}}) {
+        SCOPED_TRACE(s.name);
+        SpaceWorld w(s.W, s.H);
+        engine::Camera* cam = engine::Camera::main();
+        engine::Rect view = cam->pixelRect();
+        // Pixels to a world unit in this view.
+        float unit = view.height / (2 * cam->orthographicSize);
+        for (const char* c : {"SteerLeft", "SteerRight", "Nitro"}) {
+            SCOPED_TRACE(c);
+            engine::Rect r = w.controlRect(c);
+            EXPECT_GE(r.x, view.x - 1);
+            EXPECT_GE(r.y, view.y - 1);
+            EXPECT_LE(r.x + r.width, view.x + view.width + 1);
+            EXPECT_LE(r.y + r.height, view.y + view.height + 1);
+            EXPECT_GE(r.width / unit, 1.4f);
+        }
+        w.tap("SteerRight");
+        EXPECT_FALSE(w.ctl->automaticPilot);
+        w.tap("Nitro");
+        EXPECT_TRUE(w.ctl->superSonicParticles->activeSelf());
+    }
 }
 
 }  // namespace
