@@ -6,6 +6,7 @@
 #include <string>
 
 #include "../robustness/touch_storm.h"
+#include "../scene_flow/flow_fixture.h"
 #include "Model/multilanguage.h"
 #include "engine/audio/audio_source.h"
 #include "engine/data/content.h"
@@ -23,6 +24,7 @@
 #include "games/space/rotate_earth.h"
 #include "games/space/space_field.h"
 #include "games/space/teleporter.h"
+#include "scene_flow/menu_grid.h"
 
 namespace {
 
@@ -454,6 +456,49 @@ TEST(SpaceFlight, OnEveryScreenShapeTheControlsAreInTheViewAFingerWideAndWork) {
         w.tap("Nitro");
         EXPECT_TRUE(w.ctl->superSonicParticles->activeSelf());
     }
+}
+
+TEST(SpaceFlight, ItsMenuIconOpensItAndTheBackButtonOrItsExitReturnToTheMenu) {
+    flowtest::FlowWorld w;
+    ASSERT_TRUE(w.open("MainMenu"));
+    w.h.advance(4.6f);
+    GameObject* grid = w.h.find("MenuCanvas/ScrollView/IconsGrid");
+    GameObject* icon = nullptr;
+    for (Transform* c : grid->transform()->children())
+        if (c->gameObject()->name().find("MgSpace-Portrait") != std::string::npos)
+            icon = c->gameObject();
+    ASSERT_NE(icon, nullptr);
+    Vector2 at = flowtest::worldOf(icon);
+    w.press(at);
+    w.lift(at);
+    EXPECT_NE(GameObject::find("Voice game_space"), nullptr) << "the menu says the game's name";
+    ASSERT_TRUE(w.waitFor(kScene, 3.0f));
+    w.h.advance(3.0f);  // the curtain clears
+
+    // Left in the middle of nitro and of a teleport: back at the menu, nothing held over.
+    auto* ctl = GameObject::findObjectOfType<GameControllerSpace>();
+    ctl->playNitro();
+    Vector3 t2 = w.h.find("Teleporters/T2")->transform()->position();
+    ctl->rocket->transform()->setPosition(t2);
+    w.h.step(3);
+    ASSERT_TRUE(Teleporter::teleportActive);
+    // The view held still, so that the button's corners and the camera agree.
+    ctl->followCamera->follow = false;
+    w.h.step();
+    auto corners = w.h.find("GlobalBackCanvas/GlobalBackButton")
+                       ->getComponent<engine::RectTransform>()
+                       ->worldCorners();
+    w.tapScreen(engine::testing::worldToScreen(
+        {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2}));
+    ASSERT_TRUE(w.waitFor("MainMenu", 1.5f));
+    EXPECT_FALSE(Teleporter::teleportActive);
+
+    // The scene's own exit goes there too.
+    ASSERT_TRUE(w.open(kScene));
+    w.h.advance(3.0f);
+    GameObject::findObjectOfType<GameControllerSpace>()->loadMainGame();
+    ASSERT_TRUE(w.waitFor("MainMenu", 1.5f));
+    EXPECT_TRUE(w.h.log().errors().empty()) << w.h.log().errors().front();
 }
 
 }  // namespace
