@@ -160,6 +160,9 @@ TEST_P(TouchStormTest, FiveMinutesOfRandomTouches) {
     // An interstitial the storm earned between games covers the scene until it closes.
     auto& ads = h.world().system<engine::HouseAdSystem>();
     ASSERT_TRUE(h.stepUntil([&] { return ads.interstitial() == nullptr; }, 10.0f));
+    // The storm may have come back into the scene through the menu since handlers were
+    // last counted.
+    countHandlers();
     if (answeredAtStart) {
         EXPECT_TRUE(tapAnswered()) << "after the storm a tap at the centre reaches nothing";
     }
