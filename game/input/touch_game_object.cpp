@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/class_wide.h"
 #include "engine/physics/physics2d.h"
 
 namespace {
@@ -34,6 +35,8 @@ void TouchGameObject::onEnable() {
 }
 
 void TouchGameObject::claim(int f, Vector2 p) {
+    if (!isOutGameObject && actualTouchFingerId >= 0 && actualTouchFingerId != f)
+        takenOverFingers.push_back(actualTouchFingerId);
     isOutGameObject = false;
     fingerIds.push_back(f);
     onTouched.invoke();
@@ -74,6 +77,13 @@ void TouchGameObject::onTouchPressed(int f, Vector2 p) {
 }
 
 void TouchGameObject::onTouchEnded(int f, Vector2 p) {
+    // A finger that lost its object to another one holds nothing: lifted, it is free again
+    // (left in the list it could claim nothing for the rest of the scene).
+    if (auto it = std::find(takenOverFingers.begin(), takenOverFingers.end(), f);
+        it != takenOverFingers.end()) {
+        takenOverFingers.erase(it);
+        unclaim(f);
+    }
     if (f != actualTouchFingerId || isOutGameObject) return;
     // No point query: lifting the finger lets go wherever it is.
     isOutGameObject = true;
@@ -87,6 +97,10 @@ void TouchGameObject::onTouchEnded(int f, Vector2 p) {
 void TouchGameObject::ontouchStationary(int, Vector2) {}
 
 void TouchGameObject::onTouchMoved(int, Vector2) {}
+
+TAPLAND_CLASS_WIDE_RESET(TouchGameObject) {
+    TouchGameObject::takenOverFingers.clear();
+}
 
 TAPLAND_REGISTER(TouchGameObject, "TouchGameObject") {
     reg.base<TouchHandlerInterface>()

@@ -3,6 +3,8 @@
 // It raises onTouched when a finger claims it (by going down on it, or by sliding onto
 // it when touchFromOut is set) and offTouched when that finger lets go or slides off.
 // The shared fingerIds list keeps one finger from holding two objects.
+#include <vector>
+
 #include "engine/data/registry.h"
 #include "input/touch_handler_interface.h"
 #include "prelude.h"
@@ -23,6 +25,9 @@ class TouchGameObject : public TouchHandlerInterface {
     bool isTouching = false;
     TouchEventCallback touchBeganCallback;
     TouchEventCallback touchEndedCallback;
+    // Fingers whose object another finger took over: they stay in fingerIds (claiming
+    // nothing) while down, and leave it when lifted.
+    inline static std::vector<int> takenOverFingers;
 
     void onTouchBegan(int touchFingerId, Vector2 touchPosition) override;
     void ontouchStationary(int touchFingerId, Vector2 touchPosition) override;

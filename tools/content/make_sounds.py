@@ -291,6 +291,62 @@ def _():
     return out, []
 
 
+# --- Space flight -------------------------------------------------------------------------
+
+
+@recipe("tap_space", "Tap on the space flight menu icon: a rocket whoosh rising into a twinkle.")
+def _():
+    out = buffer(0.5)
+    add(out, whoosh(400, 2600, 0.32, 21, 0.7, q=1.0), 0, 0.8)
+    add(out, bell(91, 0.3, 0.1), 0.22, 0.45)
+    add(out, bell(96, 0.3, 0.1), 0.3, 0.4)
+    return out, []
+
+
+@recipe("space_blop", "The rocket reaching a planet (RotateEarth.blop): a round bubbly blop.")
+def _():
+    out = buffer(0.3)
+    f = sweep(260, 720, 0.12)
+    add(out, env_adsr(osc(f, harmonics=[(1, 1.0), (2, 0.25)]), 0.005, 0.04, 0.6, 0.08), 0, 0.9)
+    return out, ["lowpass", 3000]
+
+
+@recipe("space_planet_spin", "A tapped planet spinning faster (RotateEarth.planetSpin): a rising whirr.")
+def _():
+    d = 0.48
+    tone = osc(sweep(220, 880, d), "triangle", vibrato=(18, 0.05))
+    out = env_adsr(tone, 0.02, 0.1, 0.7, 0.16)
+    add(out, env_bump(svf(noise(d, 31), sweep(600, 3000, d), q=1.5, mode="band"), 0.6), 0, 0.35)
+    return out, ["lowpass", 5000]
+
+
+@recipe("space_star_pop", "A star popping as the rocket flies through it: a sparkly pop.")
+def _():
+    out = buffer(0.4)
+    add(out, env_exp(svf(noise(0.05, 41), 3000, mode="band"), 0.012, attack=0.001), 0, 0.7)
+    add(out, bell(96, 0.35, 0.1), 0.01, 0.5)
+    add(out, bell(103, 0.3, 0.08), 0.06, 0.35)
+    return out, []
+
+
+@recipe("space_teleport", "The rocket going through a teleporter: a warbly zap down and up.")
+def _():
+    d = 0.46
+    f = [600 * (0.5 + 0.5 * math.cos(2 * math.pi * i / n(d))) + 250 for i in range(n(d))]
+    tone = osc(f, "triangle", vibrato=(24, 0.08))
+    out = env_adsr(tone, 0.01, 0.08, 0.8, 0.12)
+    return out, ["reverb", 30, 50, 50]
+
+
+@recipe("space_nitro", "Nitro (the AudioManager's \"nitro\"): a rushing whoosh with a rising hum.")
+def _():
+    d = 0.8
+    out = buffer(d)
+    add(out, whoosh(300, 3500, d, 51, 0.25, q=0.8), 0, 0.9)
+    add(out, env_adsr(osc(sweep(110, 330, d), "saw"), 0.03, 0.1, 0.6, 0.3), 0, 0.25)
+    return out, ["lowpass", 4500]
+
+
 # --- intro --------------------------------------------------------------------------------
 
 
@@ -638,6 +694,9 @@ def _():
     out = buffer(0.4)
     add(out, marimba(88, 0.2, 0.06), 0, 0.5)
     add(out, marimba(93, 0.2, 0.06), 0.14, 0.5)
+    return out, []
+
+
 # --- the toy hub ---------------------------------------------------------------------------
 
 

@@ -62,6 +62,16 @@ LINES = {
     "blocks_tickle": ("Hee hee, that tickles!", "¡Ji, ji, me haces cosquillas!"),
     "blocks_high": ("Wow, so high!", "¡Guau, qué alto!"),
     "game_duck_shooter": ("Splash the ducks!", "¡Salpica a los patos!"),
+    # Space flight: the game's name and the planets, which say their names as the rocket passes.
+    "game_space": ("Space flight!", "¡Viaje espacial!"),
+    "planet_mercury": ("Mercury!", "¡Mercurio!"),
+    "planet_venus": ("Venus!", "¡Venus!"),
+    "planet_earth": ("Earth!", "¡La Tierra!"),
+    "planet_mars": ("Mars!", "¡Marte!"),
+    "planet_jupiter": ("Jupiter!", "¡Júpiter!"),
+    "planet_saturn": ("Saturn!", "¡Saturno!"),
+    "planet_uranus": ("Uranus!", "¡Urano!"),
+    "planet_neptune": ("Neptune!", "¡Neptuno!"),
 }
 
 # Shaping after the synthesiser: slower, a touch higher, clear and even.

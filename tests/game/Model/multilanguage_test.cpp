@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "Model/multilanguage.h"
@@ -352,9 +353,13 @@ TEST(GameLanguageFiles, EveryKeyAndVoiceOfTheGameExistsInBothLanguages) {
     auto& m = *MultilanguageManager::instance;
     ASSERT_EQ(m.languagesLoaded(), 2);
     EXPECT_EQ(m.data[0].size(), m.data[1].size());
+    // Names spelt alike in both languages.
+    const std::set<std::string> sameInBoth{"planet_venus"};
     for (const auto& [key, text] : m.data[0]) {
         EXPECT_TRUE(m.data[1].count(key)) << key;
-        EXPECT_NE(m.data[1].at(key), text) << key << " is not translated";
+        if (!sameInBoth.count(key) && m.data[1].count(key)) {
+            EXPECT_NE(m.data[1].at(key), text) << key << " is not translated";
+        }
     }
     auto& strings = *MultilanguageStrings::instance;
     auto& sounds = *MultilanguageSounds::instance;

@@ -223,8 +223,8 @@ TEST(TouchRouter, ASecondFingerIsRefusedOnAHeldObjectButTakesItOverBySlidingIn) 
     EXPECT_EQ(a->actualTouchFingerId, 2);
     EXPECT_EQ(TouchHandlerInterface::fingerIds, (std::vector<int>{0, 1, 2}));
 
-    // Finger 0 stays in the list: it claims nothing, not even a free object, until the
-    // list is next emptied.
+    // Finger 0 stays in the list while it is down: it claims nothing, not even a free
+    // object; lifted, it leaves the list and taps as before.
     touchUpWorld(s.h, 1, {-5, 0});
     s.h.step(1);
     EXPECT_EQ(s.take(), (V{"B off", "B-1"}));
@@ -233,6 +233,13 @@ TEST(TouchRouter, ASecondFingerIsRefusedOnAHeldObjectButTakesItOverBySlidingIn) 
     EXPECT_TRUE(s.take().empty());
     EXPECT_TRUE(b->isOutGameObject);
     EXPECT_EQ(a->actualTouchFingerId, 2);
+    touchUpWorld(s.h, 0, {-5, 0});
+    s.h.step(1);
+    EXPECT_TRUE(s.take().empty());
+    EXPECT_EQ(TouchHandlerInterface::fingerIds, (std::vector<int>{2}));
+    touchDownWorld(s.h, 0, {-5, 0});
+    s.h.step(1);
+    EXPECT_EQ(s.take(), (V{"B on", "B+0"}));
 }
 
 TEST(TouchRouter, DisablingAnyTouchableEmptiesTheFingerListButLeavesTheHeldObjectHeld) {

@@ -163,6 +163,9 @@ TEST_P(TouchStormTest, FiveMinutesOfRandomTouches) {
     // As at the start: the curtain of a reopened scene opens, and a scene busy with the
     // storm's last touch (a tomato in flight and rolling in) settles.
     h.advance(2.0f);
+    // The storm may have come back into the scene through the menu since handlers were
+    // last counted.
+    countHandlers();
     if (answeredAtStart) {
         EXPECT_TRUE(tapAnswered()) << "after the storm a tap at the centre reaches nothing";
     }
