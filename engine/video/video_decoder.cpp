@@ -81,10 +81,10 @@ struct VideoDecoder::Impl {
             return nullptr;
         }
         // A few threads help 1080p VP8/VP9; more would only take cores from the game, and
-        // each frame thread holds pictures of its own (memory), so smaller clips get two.
+        // each frame thread holds pictures of its own (memory), so smaller clips get one.
         const bool large = st->codecpar->width * st->codecpar->height > 1280 * 720;
         ctx->thread_count =
-            static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, large ? 4u : 2u));
+            static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, large ? 4u : 1u));
         ctx->pkt_timebase = st->time_base;
         if (int e = avcodec_open2(ctx, codec, nullptr); e < 0) {
             avcodec_free_context(&ctx);
