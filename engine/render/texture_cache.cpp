@@ -117,7 +117,7 @@ struct TextureCache::Prep {
     };
     // Rasterised pixels waiting for the main thread stay under this: the workers wait
     // rather than hold a large piece whole beside its texture.
-    static constexpr std::size_t kReadyBytes = std::size_t{8} << 20;
+    static constexpr std::size_t kReadyBytes = std::size_t{4} << 20;
 
     std::vector<std::unique_ptr<Job>> jobs;    // largest first
     std::vector<std::unique_ptr<Task>> tasks;  // bands first, then whole pieces in job order
