@@ -20,9 +20,10 @@ namespace engine {
 
 namespace {
 constexpr int kMaxTextureSide = 4096;
-constexpr int kMinBucket = -24;              // 1/4096 of the art's size
-constexpr int kMaxBucket = 12;               // 64 times the art's size
-constexpr long kBandFromPixels = 512 * 512;  // art this large is rasterised in bands
+constexpr int kMinBucket = -24;  // 1/4096 of the art's size
+constexpr int kMaxBucket = 12;   // 64 times the art's size
+// Art this large that cannot go on an atlas page is rasterised in bands.
+constexpr long kBandFromPixels = 256 * 256;
 
 double now() {
     using namespace std::chrono;
@@ -422,6 +423,17 @@ Texture TextureCache::get(const Sprite& sprite, float drawnWidth, float drawnHei
         }
     }
     if (failed_.count(sprite.id())) return {};
+    // Large art met while drawing (a curtain's first showing) is rasterised in bands on
+    // the workers too, while this thread waits: a few milliseconds rather than tens.
+    if (sprite.isVector() && !sprite.weak_from_this().expired() && banded(sprite, bucket)) {
+        prepare({{&sprite, drawnWidth, drawnHeight}});
+        auto it = entries_.find(key(sprite.id(), bucket));
+        if (it != entries_.end()) {
+            it->second.lastUsed = frame_;
+            return it->second.texture;
+        }
+        return {};  // failed, logged and remembered by the preparation
+    }
     int page = -1;
     Texture t = make(sprite, bucket, page);
     if (!t.sdl) {
@@ -526,6 +538,13 @@ void TextureCache::add(const Sprite& sprite, int bucket, const Texture& t, int p
     enforceBudget();
 }
 
+bool TextureCache::banded(const Sprite& sprite, int bucket) {
+    if (!sprite.isVector()) return false;
+    int w, h;
+    rasterSize(sprite, bucket, w, h);
+    return (w > kAtlasMaxSide || h > kAtlasMaxSide) && static_cast<long>(w) * h >= kBandFromPixels;
+}
+
 bool TextureCache::isPending(std::uint64_t spriteId) const {
     return prep_ && prep_->spriteIds.count(spriteId) > 0;
 }
@@ -571,8 +590,7 @@ void TextureCache::prepareAsync(const std::vector<Request>& requests) {
         Prep::Job& j = *p.jobs[i];
         p.spriteIds.insert(j.keep->id());
         int fw = 0, fh = 0;
-        if (j.keep->isVector() && static_cast<long>(j.w) * j.h >= kBandFromPixels &&
-            fullSvgSize(*j.keep, j.w, j.h, fw, fh)) {
+        if (banded(*j.keep, j.bucket) && fullSvgSize(*j.keep, j.w, j.h, fw, fh)) {
             j.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
                                           SDL_TEXTUREACCESS_STATIC, fw, fh);
             if (j.texture) {

@@ -141,6 +141,8 @@ class TextureCache {
     struct Prep;  // art being made ahead on the workers
     std::unique_ptr<Prep> prep_;
     bool isPending(std::uint64_t spriteId) const;
+    // Art rasterised in bands side by side: too large for a page, and large.
+    static bool banded(const Sprite& sprite, int bucket);
     void finishJob(std::size_t job);
     void endPreparation();
 };
