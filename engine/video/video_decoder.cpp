@@ -12,6 +12,7 @@ extern "C" {
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <deque>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -55,6 +56,7 @@ struct Av {
     X(avcodec, av_packet_alloc)               \
     X(avcodec, av_packet_free)                \
     X(avcodec, av_packet_unref)               \
+    X(avcodec, av_packet_move_ref)            \
     X(avformat, avformat_open_input)          \
     X(avformat, avformat_find_stream_info)    \
     X(avformat, avformat_close_input)         \
@@ -165,7 +167,11 @@ struct VideoDecoder::Impl {
     double firstPts = -1;
     double lastTime = -1;
     std::uint64_t serial = 0;
-    bool draining = false;  // the demuxer is done; flushing the decoders
+    // Video packets read while the sound was read ahead, for the picture decoder later.
+    std::deque<AVPacket*> heldVideo;
+    double audioSeconds = 0;  // sound handed to the sink so far
+    bool fileEnded = false;   // the demuxer is done
+    bool draining = false;    // the picture decoder is being flushed
     bool finished = false;
     bool reportedDamage = false;
 
@@ -179,6 +185,8 @@ struct VideoDecoder::Impl {
         av->avcodec_free_context(&video);
         av->avcodec_free_context(&audio);
         if (format) av->avformat_close_input(&format);
+        for (AVPacket* p : heldVideo)
+            av->av_packet_free(&p);
         releaseAv();
     }
 
@@ -240,8 +248,48 @@ struct VideoDecoder::Impl {
                                       const_cast<const std::uint8_t**>(audioFrame->extended_data),
                                       audioFrame->nb_samples);
             if (got > 0 && sink) sink(pcm.data(), got);
+            if (got > 0) audioSeconds += static_cast<double>(got) / kAudioRate;
             av->av_frame_unref(audioFrame);
         }
+    }
+
+    void sendVideo(const AVPacket* p, const std::string& file) {
+        int e = av->avcodec_send_packet(video, p);
+        if (e < 0 && e != AVERROR(EAGAIN) && !reportedDamage) {
+            logError("Video file {}: a damaged picture was skipped ({})", file, avError(av, e));
+            reportedDamage = true;
+        }
+    }
+
+    // Reads the file's next packet: sound is decoded and handed on at once, a picture's
+    // packet goes to its decoder or, with holdVideo, waits. False at the end of the file.
+    bool readOne(bool holdVideo, const std::string& file, const AudioSink& sink) {
+        int r = av->av_read_frame(format, packet);
+        if (r < 0) {
+            if (r != AVERROR_EOF && !reportedDamage) {
+                logError("Video file {} is damaged: {}", file, avError(av, r));
+                reportedDamage = true;
+            }
+            fileEnded = true;
+            if (audio) {
+                av->avcodec_send_packet(audio, nullptr);
+                deliverAudio(sink);
+            }
+            return false;
+        }
+        if (packet->stream_index == videoStream) {
+            AVPacket* held = holdVideo ? av->av_packet_alloc() : nullptr;
+            if (held) {
+                av->av_packet_move_ref(held, packet);
+                heldVideo.push_back(held);
+                return true;
+            }
+            sendVideo(packet, file);
+        } else if (audio && packet->stream_index == audioStream) {
+            if (av->avcodec_send_packet(audio, packet) >= 0) deliverAudio(sink);
+        }
+        av->av_packet_unref(packet);
+        return true;
     }
 };
 
@@ -358,6 +406,11 @@ VideoDecoder::Result VideoDecoder::next(VideoFrame& out) {
             out.duration = m.frameDuration;
             out.serial = ++m.serial;
             av->av_frame_unref(m.frame);
+            // The sound is read on to stay ahead of the picture handed out, however few
+            // pictures the player keeps ahead and however late the decoder gives them.
+            while (m.audio && !m.fileEnded && m.audioSeconds < t + kAudioLead &&
+                   m.heldVideo.size() < kMaxHeldPackets)
+                m.readOne(true, file_, audioSink_);
             return Result::Frame;
         }
         if (got == AVERROR_EOF) {
@@ -379,31 +432,17 @@ VideoDecoder::Result VideoDecoder::next(VideoFrame& out) {
             m.finished = true;
             return Result::End;
         }
-        int r = av->av_read_frame(m.format, m.packet);
-        if (r < 0) {
-            if (r != AVERROR_EOF && !m.reportedDamage) {
-                logError("Video file {} is damaged: {}", file_, avError(av, r));
-                m.reportedDamage = true;
-            }
-            m.draining = true;
-            av->avcodec_send_packet(m.video, nullptr);
-            if (m.audio) {
-                av->avcodec_send_packet(m.audio, nullptr);
-                m.deliverAudio(audioSink_);
-            }
+        if (!m.heldVideo.empty()) {
+            AVPacket* p = m.heldVideo.front();
+            m.heldVideo.pop_front();
+            m.sendVideo(p, file_);
+            av->av_packet_free(&p);
             continue;
         }
-        if (m.packet->stream_index == m.videoStream) {
-            int e = av->avcodec_send_packet(m.video, m.packet);
-            if (e < 0 && e != AVERROR(EAGAIN) && !m.reportedDamage) {
-                logError("Video file {}: a damaged picture was skipped ({})", file_,
-                         avError(av, e));
-                m.reportedDamage = true;
-            }
-        } else if (m.audio && m.packet->stream_index == m.audioStream) {
-            if (av->avcodec_send_packet(m.audio, m.packet) >= 0) m.deliverAudio(audioSink_);
+        if (m.fileEnded || !m.readOne(false, file_, audioSink_)) {
+            m.draining = true;
+            av->avcodec_send_packet(m.video, nullptr);
         }
-        av->av_packet_unref(m.packet);
     }
 }
 

@@ -33,7 +33,8 @@ enum class VideoRenderMode { CameraPlane = 0, UIImage = 1, APIOnly = 2 };
 class VideoPlayer : public Component {
   public:
     // Pictures decoded ahead of time; bounds memory (a 1080p picture is 8 MB). One is
-    // enough: a picture takes the worker a millisecond or two, a tenth of its time up.
+    // enough: a picture takes the worker a millisecond or two, and the decoder reads the
+    // sound track on ahead of the pictures by itself.
     static constexpr std::size_t kQueuedFrames = 1;
 
     VideoPlayer() = default;
