@@ -106,6 +106,14 @@ const Av* acquireAv(const std::string& file) {
         ++l.users;
         return &l.av;
     }
+    // Two libraries the codecs bring allocate at load time what they never free; they stay
+    // loaded, so that each later opening of the video libraries does not leak it again.
+    static const bool pinned = [] {
+        for (const char* lib : {"libpixman-1.so.0", "libgomp.so.1"})
+            dlopen(lib, RTLD_NOW | RTLD_NODELETE);
+        return true;
+    }();
+    (void)pinned;
     std::string missing;
     for (int i = 0; i < kAvCount && missing.empty(); ++i) {
         l.handles[i] = dlopen(kAvLibraries[i], RTLD_NOW | RTLD_LOCAL);
