@@ -277,9 +277,14 @@ int main(int argc, char** argv) {
     bool capped = display && !display->vsync();
     int fastFrames = 0;
     engine::FrameStats frameStats;
-    // The first frames of each new scene, timed apart (a scene's art is rasterised then).
+    // The first frames of each new scene, timed apart (a scene's art is made then, while
+    // the curtain covers the change), and the first frame that shows the scene again.
     int framesSinceLoad = 1 << 20;
-    scenes.onSceneLoaded([&](engine::Scene&) { framesSinceLoad = 0; });
+    bool coveredSinceLoad = false;
+    scenes.onSceneLoaded([&](engine::Scene&) {
+        framesSinceLoad = 0;
+        coveredSinceLoad = false;
+    });
     std::uint64_t last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     for (long f = 0; frames < 0 || f < frames; ++f) {
@@ -299,16 +304,26 @@ int main(int argc, char** argv) {
         world.runFrame();
         if (stats) {
             frameStats.add(world.lastFrameTimings());
-            if (++framesSinceLoad <= 2) {
-                double total = 0;
-                for (double t : world.lastFrameTimings().seconds)
-                    total += t;
+            double total = 0;
+            for (double t : world.lastFrameTimings().seconds)
+                total += t;
+            if (++framesSinceLoad <= 2)
                 frameStats.addValue(
                     framesSinceLoad == 1 ? "first_frame_after_load" : "second_frame_after_load",
                     total, true);
-            }
+            // The curtain's second after a change: its slowest frame is a stall the child sees.
+            if (framesSinceLoad <= 60) frameStats.addValue("frames_after_load", total, true);
             if (render.target()) {
                 const engine::RenderStats& rs = render.stats();
+                if (framesSinceLoad <= 600) {
+                    if (rs.covered) {
+                        coveredSinceLoad = true;
+                    } else if (coveredSinceLoad) {
+                        frameStats.addValue("first_uncovered_frame", total, true);
+                        coveredSinceLoad = false;
+                        framesSinceLoad = 600;
+                    }
+                }
                 frameStats.addValue("draw_list", rs.drawListSeconds, true);
                 frameStats.addValue("present", rs.presentSeconds, true);
                 frameStats.addValue("raster", rs.rasterSeconds, true);

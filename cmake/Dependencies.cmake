@@ -37,4 +37,7 @@ target_include_directories(tapland_deps SYSTEM INTERFACE ${OPENAL_INCLUDE_DIR})
 target_link_libraries(tapland_deps INTERFACE tapland_public_deps
     SDL2::SDL2 SDL2_image::SDL2_image SDL2_ttf::SDL2_ttf box2d::box2d pugixml::pugixml
     ${OPENAL_LIBRARY} CURL::libcurl Threads::Threads
-    PkgConfig::SNDFILE PkgConfig::UTF8PROC PkgConfig::FFMPEG)
+    PkgConfig::SNDFILE PkgConfig::UTF8PROC ${CMAKE_DL_LIBS})
+# ffmpeg's headers only: engine/video opens the libraries while a video plays.
+target_include_directories(tapland_deps SYSTEM INTERFACE ${FFMPEG_INCLUDE_DIRS})
+target_compile_options(tapland_deps INTERFACE ${FFMPEG_CFLAGS_OTHER})

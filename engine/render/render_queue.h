@@ -30,6 +30,8 @@ struct Texture {
     Vector2 extent{1, 1};
     // The SDL texture's own size (an atlas page's, for art on one); 0 when not known.
     int textureWidth = 0, textureHeight = 0;
+    // Every pixel of the art is opaque (measured when it was rasterised).
+    bool opaque = false;
 };
 
 struct RenderVertex {

@@ -349,9 +349,11 @@ void RenderSystem::buildCameraQueue(const Camera& camera, RenderQueue& queue) {
 }
 
 void RenderSystem::afterSceneLoaded(Scene&) {
-    // The scene changes while a curtain covers the screen: its art is rasterised before
-    // the first frame after the change draws (its objects have started by then), side by
-    // side on worker threads, not piece by piece as it is met.
+    // The scene changes while a curtain covers the screen: its art is rasterised from the
+    // first render phase after the change (its objects have started by then), side by
+    // side on worker threads, not piece by piece as it is met. While the curtain hides
+    // the screen the pieces are uploaded as they come, a few milliseconds' worth a frame;
+    // the first frame that shows the scene waits for what is still missing.
     prepareNext_ = true;
 }
 
@@ -393,7 +395,7 @@ void RenderSystem::prepareArt() {
             if (std::isfinite(dw) && std::isfinite(dh)) requests.push_back({it.sprite, dw, dh});
         }
     }
-    textures_->prepare(requests);
+    textures_->prepareAsync(requests);
 }
 
 void RenderSystem::renderPhase() {
@@ -410,9 +412,29 @@ void RenderSystem::renderPhase() {
     }
     const double frameStart = now();
     const double rasterBefore = textures_ ? textures_->stats().rasterSeconds : 0;
+    // A scene just left gives its textures back before the next one's are made.
+    if (textures_) textures_->beginFrame();
     if (prepareNext_) {
         prepareNext_ = false;
         prepareArt();
+    }
+    // Screen items first: one that hides the whole screen (a curtain) leaves everything
+    // under it undrawn, and the art being made ahead for it can go on arriving.
+    double t0 = now();
+    overlayQueue_.reset(RenderQueue::Space::Screen);
+    for (CanvasDrawer* d : canvasDrawers_)
+        d->submitScreen(overlayQueue_);
+    overlayQueue_.sort();
+    double submit = now() - t0, draw = 0;
+    const std::size_t cover =
+        textures_ ? coveringItem(overlayQueue_) : overlayQueue_.order().size();
+    const bool covered = cover < overlayQueue_.order().size();
+    stats_.covered = covered;
+    if (textures_ && textures_->pending()) {
+        if (covered)
+            textures_->pump(kUploadSecondsPerFrame);
+        else
+            textures_->finishPending();
     }
     SDL_Renderer* r = target_->sdlRenderer();
     SDL_RenderSetViewport(r, nullptr);
@@ -427,8 +449,8 @@ void RenderSystem::renderPhase() {
     std::stable_sort(cams.begin(), cams.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
 
-    double submit = 0, draw = 0;
     const int H = target_->height();
+    if (covered) cams.clear();
     for (Camera* cam : cams) {
         Rect pr = cam->pixelRect();
         if (pr.width < 0.5f || pr.height < 0.5f) continue;
@@ -442,23 +464,17 @@ void RenderSystem::renderPhase() {
             SDL_SetRenderDrawColor(r, c.r, c.g, c.b, 255);
             SDL_RenderFillRect(r, &rr);
         }
-        double t0 = now();
+        const double c0 = now();
         buildCameraQueue(*cam, queue_);
         double t1 = now();
         drawQueue(queue_, cam);
-        submit += t1 - t0;
+        submit += t1 - c0;
         draw += now() - t1;
     }
 
-    double t0 = now();
-    overlayQueue_.reset(RenderQueue::Space::Screen);
-    for (CanvasDrawer* d : canvasDrawers_)
-        d->submitScreen(overlayQueue_);
-    overlayQueue_.sort();
-    double t1 = now();
-    drawQueue(overlayQueue_, nullptr);
-    submit += t1 - t0;
-    draw += now() - t1;
+    t0 = now();
+    drawQueueFrom(overlayQueue_, nullptr, covered ? cover : 0);
+    draw += now() - t0;
 
     // Overlay pass: a copy, since a component may stop asking while it draws.
     std::vector<Ref<Component>> overlay;
@@ -493,6 +509,36 @@ void RenderSystem::renderPhase() {
 }
 
 void RenderSystem::drawQueue(const RenderQueue& queue, const Camera* camera) {
+    drawQueueFrom(queue, camera, 0);
+}
+
+std::size_t RenderSystem::coveringItem(const RenderQueue& queue) const {
+    const auto& order = queue.order();
+    const float W = static_cast<float>(target_->width()), H = static_cast<float>(target_->height());
+    constexpr float kSlack = 0.5f;  // of a pixel, for the canvas maths' rounding
+    for (std::size_t n = order.size(); n-- > 0;) {
+        const RenderItem& it = queue.items()[order[n]];
+        if (it.kind != RenderItem::Kind::Quad || it.clip >= 0) continue;
+        bool opaque = true;
+        for (const RenderVertex& v : it.quad)
+            opaque = opaque && v.color.a >= 1.0f;
+        if (!opaque) continue;
+        if (it.sprite ? !textures_->opaqueArt(*it.sprite) : it.texture.sdl != nullptr) continue;
+        // An upright rectangle over the whole screen (bottom-left, top-left, top-right,
+        // bottom-right).
+        const Vector3 &bl = it.quad[0].position, &tl = it.quad[1].position,
+                      &tr = it.quad[2].position, &br = it.quad[3].position;
+        const bool upright = std::abs(bl.x - tl.x) < 1e-3f && std::abs(tr.x - br.x) < 1e-3f &&
+                             std::abs(bl.y - br.y) < 1e-3f && std::abs(tl.y - tr.y) < 1e-3f;
+        if (upright && std::min(bl.x, tr.x) <= kSlack && std::max(bl.x, tr.x) >= W - kSlack &&
+            std::min(bl.y, tr.y) <= kSlack && std::max(bl.y, tr.y) >= H - kSlack)
+            return n;
+    }
+    return order.size();
+}
+
+void RenderSystem::drawQueueFrom(const RenderQueue& queue, const Camera* camera,
+                                 std::size_t first) {
     if (!target_ || !target_->sdlRenderer()) return;
     SDL_Renderer* r = target_->sdlRenderer();
     const float H = static_cast<float>(target_->height());
@@ -540,8 +586,8 @@ void RenderSystem::drawQueue(const RenderQueue& queue, const Camera* camera) {
     const Vector2 vmax{view.x + view.width, H - view.y};
     Vector2 pts[4];
     std::vector<Vector2> meshPts;
-    for (std::uint32_t idx : queue.order()) {
-        const RenderItem& it = queue.items()[idx];
+    for (std::size_t n = first; n < queue.order().size(); ++n) {
+        const RenderItem& it = queue.items()[queue.order()[n]];
         const RenderVertex* verts;
         std::size_t nv;
         if (it.kind == RenderItem::Kind::Quad) {

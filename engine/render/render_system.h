@@ -86,6 +86,9 @@ struct RenderStats {
     double presentSeconds = 0;  // last frame: present (with vsync, the wait for the display)
     std::size_t textures = 0;   // textures alive after the frame (sprites, atlas pages, text)
     std::size_t textureBytes = 0;
+    // Last frame: an opaque screen item (a curtain) hid the whole screen, so nothing under
+    // it was drawn.
+    bool covered = false;
 };
 
 class RenderSystem final : public System {
@@ -106,9 +109,13 @@ class RenderSystem final : public System {
 
     void renderPhase() override;
     void afterSceneLoaded(Scene& scene) override;
-    // Rasterises the art every active camera and the screen pass would draw now (at the
-    // sizes drawn) that is not cached yet; done in the first render phase after a load.
+    // Starts rasterising the art every active camera and the screen pass would draw now
+    // (at the sizes drawn) that is not cached yet, on worker threads; done in the first
+    // render phase after a load. Frames hidden by a curtain upload it as it comes; the
+    // first frame that is not hidden waits for the rest.
     void prepareArt();
+    // Main-thread time a hidden frame spends uploading art made ahead.
+    static constexpr double kUploadSecondsPerFrame = 0.004;
 
     // Saves the next frame's picture (taken before it is presented).
     void requestScreenshot(std::string path, std::function<void(bool ok)> done = {});
@@ -157,6 +164,10 @@ class RenderSystem final : public System {
     bool software_ = false;  // the target draws with SDL's software renderer
     RenderStats stats_;
     std::string lastGeometryError_;
+    // The position in the queue's drawing order of the last item that hides the whole
+    // screen (opaque, upright, unclipped), or the queue's size.
+    std::size_t coveringItem(const RenderQueue& queue) const;
+    void drawQueueFrom(const RenderQueue& queue, const Camera* camera, std::size_t first);
     void logGeometryError();
     // Scratch for drawing.
     struct Scratch;

@@ -301,12 +301,13 @@ bool Sprite::updatePixels(int width, int height, const std::vector<std::uint8_t>
                  rgba.size());
         return false;
     }
-    if (!pixels_ || pixels_->w != width || pixels_->h != height) {
+    if (!pixels_ || pixels_->w != width || pixels_->h != height || shown_) {
         SDL_Surface* surf =
             SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
         if (!surf) return false;
         if (pixels_) SDL_FreeSurface(pixels_);
         pixels_ = surf;
+        shown_.reset();
         width_ = width;
         height_ = height;
     }
@@ -314,6 +315,28 @@ bool Sprite::updatePixels(int width, int height, const std::vector<std::uint8_t>
         std::memcpy(static_cast<std::uint8_t*>(pixels_->pixels) + y * pixels_->pitch,
                     rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 4,
                     static_cast<std::size_t>(width) * 4);
+    ++pixelVersion_;
+    return true;
+}
+
+bool Sprite::showPixels(int width, int height,
+                        std::shared_ptr<const std::vector<std::uint8_t>> rgba) {
+    if (format_ != Format::Pixels || width <= 0 || height <= 0 || !rgba ||
+        rgba->size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
+        logError("Sprite '{}': cannot show {}x{} pixels from {} bytes", name_, width, height,
+                 rgba ? rgba->size() : 0);
+        return false;
+    }
+    // SDL only reads through the surface; the bytes stay the owner's.
+    SDL_Surface* surf =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba->data()), width, height,
+                                           32, width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surf) return false;
+    if (pixels_) SDL_FreeSurface(pixels_);
+    pixels_ = surf;
+    shown_ = std::move(rgba);
+    width_ = width;
+    height_ = height;
     ++pixelVersion_;
     return true;
 }

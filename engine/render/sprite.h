@@ -13,7 +13,7 @@ struct SDL_Surface;
 
 namespace engine {
 
-class Sprite {
+class Sprite : public std::enable_shared_from_this<Sprite> {
   public:
     enum class Format { Svg, Pixels };
 
@@ -59,6 +59,9 @@ class Sprite {
     // does for each picture: its one texture is updated rather than a new one made.
     // False, logged, for an SVG sprite or a size that does not match the bytes.
     bool updatePixels(int width, int height, const std::vector<std::uint8_t>& rgba);
+    // The same without a copy: the sprite shows these bytes and keeps them alive until
+    // its next update (a video's current picture, which its player then leaves alone).
+    bool showPixels(int width, int height, std::shared_ptr<const std::vector<std::uint8_t>> rgba);
     // Counts updatePixels calls; a sprite updated at least once is streaming.
     std::uint64_t pixelVersion() const { return pixelVersion_; }
     bool streaming() const { return pixelVersion_ > 0; }
@@ -80,6 +83,7 @@ class Sprite {
     Format format_ = Format::Pixels;
     std::string svg_;
     SDL_Surface* pixels_ = nullptr;
+    std::shared_ptr<const std::vector<std::uint8_t>> shown_;  // pixels_ points into it
     int width_ = 0, height_ = 0;
     std::uint64_t id_;
     std::uint64_t pixelVersion_ = 0;

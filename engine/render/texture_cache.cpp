@@ -6,9 +6,11 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <mutex>
 #include <thread>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -18,9 +20,10 @@ namespace engine {
 
 namespace {
 constexpr int kMaxTextureSide = 4096;
-constexpr int kMinBucket = -24;              // 1/4096 of the art's size
-constexpr int kMaxBucket = 12;               // 64 times the art's size
-constexpr long kBandFromPixels = 512 * 512;  // art this large is rasterised in bands
+constexpr int kMinBucket = -24;  // 1/4096 of the art's size
+constexpr int kMaxBucket = 12;   // 64 times the art's size
+// Art this large that cannot go on an atlas page is rasterised in bands.
+constexpr long kBandFromPixels = 256 * 256;
 
 double now() {
     using namespace std::chrono;
@@ -38,6 +41,26 @@ void bucketSize(const Sprite& s, int bucket, int& w, int& h) {
     }
     w = std::max(1, static_cast<int>(std::ceil(fw - 1e-6)));
     h = std::max(1, static_cast<int>(std::ceil(fh - 1e-6)));
+}
+
+// True when the first cols x rows pixels of an RGBA32 surface are opaque: art that hides
+// what is under it. (A rasterised SVG's last column and row may be only partly art, and
+// are left out.)
+bool surfaceOpaque(const SDL_Surface* s, int cols, int rows) {
+    if (!s || s->format->format != SDL_PIXELFORMAT_RGBA32) return false;
+    cols = std::min(cols, s->w);
+    rows = std::min(rows, s->h);
+    for (int y = 0; y < rows; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(s->pixels) +
+                          static_cast<std::size_t>(y) * static_cast<std::size_t>(s->pitch);
+        for (int x = 0; x < cols; ++x)
+            if (row[x * 4 + 3] != 255) return false;
+    }
+    return true;
+}
+// The whole pixels of a surface w x h whose art covers extent of it.
+int wholePixels(int side, float extent) {
+    return static_cast<int>(std::floor(static_cast<float>(side) * extent + 1e-3f));
 }
 }  // namespace
 
@@ -68,6 +91,113 @@ bool fullSvgSize(const Sprite& s, int w, int h, int& fw, int& fh) {
     return fw > 0 && fh > 0 && fw <= kMaxTextureSide && fh <= kMaxTextureSide;
 }
 }  // namespace
+
+// Art made ahead: one job per piece, cut into tasks (the whole piece, or one band of
+// rows of a large one) that the workers take in turn.
+struct TextureCache::Prep {
+    struct Job {
+        std::shared_ptr<const Sprite> keep;  // alive until uploaded
+        int bucket = 0, w = 0, h = 0;
+        // Banded art goes straight into a texture of its own, band by band.
+        SDL_Texture* texture = nullptr;
+        int fw = 0, fh = 0;
+        int opaqueCols = 0, opaqueRows = 0;  // the whole pixels of the art
+        int bands = 0, bandsUploaded = 0;
+        std::atomic<bool> bandFailed{false};
+        std::atomic<bool> opaque{true};
+        SDL_Surface* surface = nullptr;  // a whole piece, once its task is done
+        bool handled = false;
+    };
+    struct Task {
+        std::size_t job = 0;
+        int y0 = 0, rows = 0;  // rows 0: the whole piece
+        SDL_Surface* band = nullptr;
+        std::size_t bytes = 0;
+        std::atomic<bool> done{false};
+        bool uploaded = false;
+    };
+    // Rasterised pixels waiting for the main thread stay under this: the workers wait
+    // rather than hold a large piece whole beside its texture.
+    static constexpr std::size_t kReadyBytes = std::size_t{4} << 20;
+
+    std::vector<std::unique_ptr<Job>> jobs;    // largest first
+    std::vector<std::unique_ptr<Task>> tasks;  // bands first, then whole pieces in job order
+    std::unordered_set<std::uint64_t> spriteIds;
+    std::atomic<std::size_t> next{0};
+    std::mutex mutex;
+    std::condition_variable cv;
+    std::size_t readyBytes = 0;  // guarded by mutex
+    bool stop = false;           // guarded by mutex
+    std::vector<std::thread> threads;
+    std::size_t nextWhole = 0;   // whole pieces are uploaded in job order, so shelves pack well
+    std::size_t wholeFirst = 0;  // index of the first whole-piece task
+    std::size_t handled = 0;
+    double started = 0;
+
+    // Takes and runs one task. With wait false it returns false at once when the pixels
+    // waiting for upload are at their limit; it also returns false when no task is left.
+    bool runOne(bool wait) {
+        {
+            std::unique_lock lock(mutex);
+            if (wait)
+                cv.wait(lock, [&] { return stop || readyBytes < kReadyBytes; });
+            else if (readyBytes >= kReadyBytes)
+                return false;
+            if (stop) return false;
+        }
+        const std::size_t i = next++;
+        if (i >= tasks.size()) return false;
+        Task& t = *tasks[i];
+        Job& j = *jobs[t.job];
+        SDL_Surface* made = nullptr;
+        if (t.rows == 0) {
+            made = j.surface = j.keep->rasterise(j.w, j.h);
+            if (made) {
+                const Vector2 art = artExtent(*j.keep, j.w, j.h, made->w, made->h);
+                j.opaque =
+                    surfaceOpaque(made, wholePixels(made->w, art.x), wholePixels(made->h, art.y));
+            }
+        } else {
+            made = t.band = j.keep->rasteriseRows(j.w, j.h, t.y0, t.rows);
+            if (!made)
+                j.bandFailed = true;
+            else if (!surfaceOpaque(made, j.opaqueCols, j.opaqueRows - t.y0))
+                j.opaque = false;
+        }
+        {
+            std::lock_guard lock(mutex);
+            t.bytes = made ? static_cast<std::size_t>(made->pitch) * made->h : 0;
+            readyBytes += t.bytes;
+            t.done = true;
+        }
+        cv.notify_all();
+        return true;
+    }
+    void uploaded(Task& t) {
+        {
+            std::lock_guard lock(mutex);
+            readyBytes -= t.bytes;
+        }
+        t.uploaded = true;
+        cv.notify_all();
+    }
+    void halt() {
+        {
+            std::lock_guard lock(mutex);
+            stop = true;
+        }
+        cv.notify_all();
+        for (std::thread& th : threads)
+            th.join();
+        threads.clear();
+        for (auto& t : tasks)
+            SDL_FreeSurface(t->band);
+        for (auto& j : jobs) {
+            SDL_FreeSurface(j->surface);
+            if (j->texture) SDL_DestroyTexture(j->texture);
+        }
+    }
+};
 
 TextureCache::TextureCache(SDL_Renderer* renderer)
     : renderer_(renderer), gone_(std::make_shared<Gone>()) {
@@ -222,6 +352,10 @@ void TextureCache::enforceBudget() {
 }
 
 void TextureCache::clear() {
+    if (prep_) {
+        prep_->halt();
+        prep_.reset();
+    }
     for (auto& [_, e] : entries_)
         if (e.texture.sdl && e.page < 0) SDL_DestroyTexture(e.texture.sdl);
     entries_.clear();
@@ -275,6 +409,8 @@ Texture TextureCache::get(const Sprite& sprite, float drawnWidth, float drawnHei
         enforceBudget();
         return t;
     }
+    // Art still being made ahead is about to be seen: wait for it rather than make it twice.
+    if (isPending(sprite.id())) finishPending();
     int bucket = bucketFor(sprite, drawnWidth, drawnHeight);
     // A texture a little larger than needed draws as well: reuse up to two buckets up.
     int reach = sprite.isVector() ? 2 : 0;
@@ -287,6 +423,17 @@ Texture TextureCache::get(const Sprite& sprite, float drawnWidth, float drawnHei
         }
     }
     if (failed_.count(sprite.id())) return {};
+    // Large art met while drawing (a curtain's first showing) is rasterised in bands on
+    // the workers too, while this thread waits: a few milliseconds rather than tens.
+    if (sprite.isVector() && !sprite.weak_from_this().expired() && banded(sprite, bucket)) {
+        prepare({{&sprite, drawnWidth, drawnHeight}});
+        auto it = entries_.find(key(sprite.id(), bucket));
+        if (it != entries_.end()) {
+            it->second.lastUsed = frame_;
+            return it->second.texture;
+        }
+        return {};  // failed, logged and remembered by the preparation
+    }
     int page = -1;
     Texture t = make(sprite, bucket, page);
     if (!t.sdl) {
@@ -301,8 +448,10 @@ Texture TextureCache::makeStreaming(const Sprite& sprite) {
     const SDL_Surface* px = sprite.pixels();
     if (!px) return {};
     double t0 = now();
+    // Static access, updated with SDL_UpdateTexture: a streaming texture would also keep
+    // a copy of the pixels for locking (the GL renderers), a picture's worth of memory.
     SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
-                                         SDL_TEXTUREACCESS_STREAMING, px->w, px->h);
+                                         SDL_TEXTUREACCESS_STATIC, px->w, px->h);
     if (!tex) {
         logError("Sprite '{}': cannot make a {}x{} streaming texture: {}", sprite.name(), px->w,
                  px->h, SDL_GetError());
@@ -334,19 +483,26 @@ Texture TextureCache::make(const Sprite& sprite, int bucket, int& page) {
     return out;
 }
 
-Texture TextureCache::upload(const Sprite& sprite, SDL_Surface* surf, int w, int h, int& page) {
-    Vector2 art{1, 1};
-    if (sprite.isVector()) {
-        // SDL_image scales the art uniformly to fit the size asked and rounds the surface
-        // up: the art ends inside the last pixel.
-        double scale = std::min(static_cast<double>(w) / sprite.pixelWidth(),
-                                static_cast<double>(h) / sprite.pixelHeight());
-        art = {static_cast<float>(std::min(1.0, sprite.pixelWidth() * scale / surf->w)),
-               static_cast<float>(std::min(1.0, sprite.pixelHeight() * scale / surf->h))};
-    }
+Vector2 TextureCache::artExtent(const Sprite& sprite, int w, int h, int surfaceW, int surfaceH) {
+    if (!sprite.isVector()) return {1, 1};
+    // SDL_image scales the art uniformly to fit the size asked and rounds the surface
+    // up: the art ends inside the last pixel.
+    double scale = std::min(static_cast<double>(w) / sprite.pixelWidth(),
+                            static_cast<double>(h) / sprite.pixelHeight());
+    return {static_cast<float>(std::min(1.0, sprite.pixelWidth() * scale / surfaceW)),
+            static_cast<float>(std::min(1.0, sprite.pixelHeight() * scale / surfaceH))};
+}
+
+Texture TextureCache::upload(const Sprite& sprite, SDL_Surface* surf, int w, int h, int& page,
+                             int known) {
+    const Vector2 art = artExtent(sprite, w, h, surf->w, surf->h);
+    const bool opaque =
+        known >= 0 ? known > 0
+                   : surfaceOpaque(surf, wholePixels(surf->w, art.x), wholePixels(surf->h, art.y));
     Texture out;
     if (placeOnPage(surf, out, page)) {
         out.extent *= art;
+        out.opaque = opaque;
         SDL_FreeSurface(surf);
         return out;
     }
@@ -355,7 +511,7 @@ Texture TextureCache::upload(const Sprite& sprite, SDL_Surface* surf, int w, int
     if (tex) {
         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-        out = {tex, surf->w, surf->h, {0, 0}, art, surf->w, surf->h};
+        out = {tex, surf->w, surf->h, {0, 0}, art, surf->w, surf->h, opaque};
     } else {
         logError("Sprite '{}': cannot make a {}x{} texture: {}", sprite.name(), surf->w, surf->h,
                  SDL_GetError());
@@ -382,116 +538,211 @@ void TextureCache::add(const Sprite& sprite, int bucket, const Texture& t, int p
     enforceBudget();
 }
 
+bool TextureCache::banded(const Sprite& sprite, int bucket) {
+    if (!sprite.isVector()) return false;
+    int w, h;
+    rasterSize(sprite, bucket, w, h);
+    return (w > kAtlasMaxSide || h > kAtlasMaxSide) && static_cast<long>(w) * h >= kBandFromPixels;
+}
+
+bool TextureCache::isPending(std::uint64_t spriteId) const {
+    return prep_ && prep_->spriteIds.count(spriteId) > 0;
+}
+
 void TextureCache::prepare(const std::vector<Request>& requests) {
-    struct Job {
-        const Sprite* sprite;
-        int bucket, w, h;
-        SDL_Surface* surface = nullptr;
-    };
-    std::vector<Job> jobs;
+    prepareAsync(requests);
+    finishPending();
+}
+
+void TextureCache::prepareAsync(const std::vector<Request>& requests) {
+    if (prep_) finishPending();  // one preparation at a time
+    auto prep = std::make_unique<Prep>();
+    Prep& p = *prep;
     for (const Request& r : requests) {
         if (!r.sprite || r.sprite->streaming() || failed_.count(r.sprite->id())) continue;
         int bucket = bucketFor(*r.sprite, r.drawnWidth, r.drawnHeight);
         if (cached(*r.sprite, bucket)) continue;
         bool dup = false;
-        for (const Job& j : jobs)
-            dup = dup || (j.sprite == r.sprite && j.bucket == bucket);
+        for (const auto& j : p.jobs)
+            dup = dup || (j->keep.get() == r.sprite && j->bucket == bucket);
         if (dup) continue;
-        Job j{r.sprite, bucket, 0, 0};
-        rasterSize(*r.sprite, bucket, j.w, j.h);
-        jobs.push_back(j);
+        // Held by the job: the sprite may lose its last owner while a worker draws it.
+        std::shared_ptr<const Sprite> keep = r.sprite->weak_from_this().lock();
+        if (!keep) continue;
+        auto j = std::make_unique<Prep::Job>();
+        j->keep = std::move(keep);
+        j->bucket = bucket;
+        rasterSize(*r.sprite, bucket, j->w, j->h);
+        p.jobs.push_back(std::move(j));
     }
-    if (jobs.empty()) return;
-    const double t0 = now();
+    if (p.jobs.empty()) return;
+    p.started = now();
+    // Largest first, so that the atlas shelves pack well.
+    std::stable_sort(p.jobs.begin(), p.jobs.end(),
+                     [](const auto& a, const auto& b) { return a->h > b->h; });
     // The rasteriser keeps no shared state, so pieces are rasterised side by side; SDL's
     // renderer is used from this thread only. Large art (a background) is cut into bands
-    // of rows, so that one piece does not keep the others waiting.
+    // of rows, so that one piece does not keep the others waiting, and is uploaded into
+    // its texture band by band.
     const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
-    struct Task {
-        std::size_t job;
-        int y0 = 0, rows = 0;  // rows 0: the whole piece
-    };
-    std::vector<Task> tasks;
-    std::vector<char> banded(jobs.size(), 0);
-    std::vector<std::atomic<bool>> bandFailed(jobs.size());
-    for (std::size_t i = 0; i < jobs.size(); ++i) {
-        Job& j = jobs[i];
+    std::vector<std::unique_ptr<Prep::Task>> whole;
+    for (std::size_t i = 0; i < p.jobs.size(); ++i) {
+        Prep::Job& j = *p.jobs[i];
+        p.spriteIds.insert(j.keep->id());
         int fw = 0, fh = 0;
-        if (j.sprite->isVector() && static_cast<long>(j.w) * j.h >= kBandFromPixels &&
-            fullSvgSize(*j.sprite, j.w, j.h, fw, fh)) {
-            j.surface = SDL_CreateRGBSurfaceWithFormat(0, fw, fh, 32, SDL_PIXELFORMAT_RGBA32);
-            if (j.surface) {
-                banded[i] = 1;
-                const int bands = std::clamp(fh / 96, 1, static_cast<int>(workers) * 2);
-                for (int b = 0; b < bands; ++b) {
-                    int y0 = fh * b / bands, y1 = fh * (b + 1) / bands;
-                    tasks.push_back({i, y0, y1 - y0});
+        if (banded(*j.keep, j.bucket) && fullSvgSize(*j.keep, j.w, j.h, fw, fh)) {
+            j.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                          SDL_TEXTUREACCESS_STATIC, fw, fh);
+            if (j.texture) {
+                SDL_SetTextureBlendMode(j.texture, SDL_BLENDMODE_BLEND);
+                SDL_SetTextureScaleMode(j.texture, SDL_ScaleModeLinear);
+                j.fw = fw;
+                j.fh = fh;
+                const Vector2 art = artExtent(*j.keep, j.w, j.h, fw, fh);
+                j.opaqueCols = wholePixels(fw, art.x);
+                j.opaqueRows = wholePixels(fh, art.y);
+                j.bands = std::clamp(fh / 96, 1, static_cast<int>(workers) * 2);
+                for (int b = 0; b < j.bands; ++b) {
+                    auto t = std::make_unique<Prep::Task>();
+                    t->job = i;
+                    t->y0 = fh * b / j.bands;
+                    t->rows = fh * (b + 1) / j.bands - t->y0;
+                    p.tasks.push_back(std::move(t));
                 }
                 continue;
             }
         }
-        tasks.push_back({i, 0, 0});
+        auto t = std::make_unique<Prep::Task>();
+        t->job = i;
+        whole.push_back(std::move(t));
     }
-    // Whole pieces after bands: bands of the largest art start first.
-    std::stable_sort(tasks.begin(), tasks.end(),
-                     [](const Task& a, const Task& b) { return a.rows > b.rows; });
-    std::atomic<std::size_t> next{0};
-    auto work = [&] {
-        for (std::size_t i = next++; i < tasks.size(); i = next++) {
-            const Task& t = tasks[i];
-            Job& j = jobs[t.job];
-            if (t.rows == 0) {
-                j.surface = j.sprite->rasterise(j.w, j.h);
-                continue;
+    p.wholeFirst = p.tasks.size();
+    for (auto& t : whole)
+        p.tasks.push_back(std::move(t));
+    prep_ = std::move(prep);
+    const std::size_t threads = std::min<std::size_t>(workers, p.tasks.size());
+    for (std::size_t t = 0; t < threads; ++t)
+        p.threads.emplace_back([&p] {
+            while (p.runOne(true)) {
             }
-            SDL_Surface* band = j.sprite->rasteriseRows(j.w, j.h, t.y0, t.rows);
-            if (!band) {
-                bandFailed[t.job] = true;
-                continue;
-            }
-            // Each band writes rows of its own.
-            const int rows = std::min(t.rows, band->h);
-            const std::size_t bytes = static_cast<std::size_t>(std::min(band->w, j.surface->w)) * 4;
-            for (int y = 0; y < rows; ++y)
-                std::memcpy(static_cast<std::uint8_t*>(j.surface->pixels) +
-                                static_cast<std::size_t>(t.y0 + y) * j.surface->pitch,
-                            static_cast<const std::uint8_t*>(band->pixels) +
-                                static_cast<std::size_t>(y) * band->pitch,
-                            bytes);
-            SDL_FreeSurface(band);
+        });
+}
+
+void TextureCache::finishJob(std::size_t index) {
+    Prep& p = *prep_;
+    Prep::Job& j = *p.jobs[index];
+    j.handled = true;
+    ++p.handled;
+    p.spriteIds.erase(j.keep->id());
+    const Sprite& sprite = *j.keep;
+    // Nobody else holds the sprite any more: it can never be drawn.
+    const bool gone = j.keep.use_count() == 1;
+    Texture t;
+    int page = -1;
+    if (j.texture) {
+        if (j.bandFailed || gone) {
+            SDL_DestroyTexture(j.texture);
+            j.texture = nullptr;
+            // A band the rasteriser could not cut: the whole piece instead.
+            if (!gone) j.surface = sprite.rasterise(j.w, j.h);
+        } else {
+            t = {j.texture, j.fw, j.fh, {0, 0}, artExtent(sprite, j.w, j.h, j.fw, j.fh),
+                 j.fw,      j.fh};
+            j.texture = nullptr;
         }
-    };
-    std::vector<std::thread> threads;
-    for (unsigned t = 1; t < std::min<std::size_t>(workers, tasks.size()); ++t)
-        threads.emplace_back(work);
-    work();
-    for (std::thread& t : threads)
-        t.join();
-    for (std::size_t i = 0; i < jobs.size(); ++i)
-        if (banded[i] && bandFailed[i]) {
-            SDL_FreeSurface(jobs[i].surface);
-            jobs[i].surface = jobs[i].sprite->rasterise(jobs[i].w, jobs[i].h);
-        }
-    // Largest first, so that the atlas shelves pack well.
-    std::stable_sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) {
-        return (a.surface ? a.surface->h : 0) > (b.surface ? b.surface->h : 0);
-    });
-    for (Job& j : jobs) {
-        if (!j.surface) {
-            failed_[j.sprite->id()] = true;
-            continue;
-        }
-        int page = -1;
-        Texture t = upload(*j.sprite, j.surface, j.w, j.h, page);
-        if (!t.sdl) {
-            failed_[j.sprite->id()] = true;
-            continue;
-        }
-        add(*j.sprite, j.bucket, t, page);
+    }
+    if (t.sdl) {
+        t.opaque = j.opaque;
+    } else if (j.surface && !gone) {
+        // Measured by the worker, except for art a failed band sent back here whole.
+        t = upload(sprite, j.surface, j.w, j.h, page, j.bands > 0 ? -1 : j.opaque ? 1 : 0);
+    } else {
+        SDL_FreeSurface(j.surface);
+    }
+    j.surface = nullptr;
+    if (t.sdl) {
+        add(sprite, j.bucket, t, page);
         ++stats_.rasterisations;
         ++stats_.prepared;
+    } else if (!gone) {
+        failed_[sprite.id()] = true;
+    }
+    j.keep.reset();
+}
+
+bool TextureCache::pump(double seconds) {
+    if (!prep_) return true;
+    const double t0 = now();
+    Prep& p = *prep_;
+    const double end = t0 + seconds;
+    bool any = false;
+    // Bands in any order, straight into their art's texture.
+    for (std::size_t i = 0; i < p.wholeFirst; ++i) {
+        Prep::Task& t = *p.tasks[i];
+        if (t.uploaded || !t.done) continue;
+        if (any && now() > end) break;
+        Prep::Job& j = *p.jobs[t.job];
+        if (t.band && j.texture && !j.bandFailed) {
+            const SDL_Rect r{0, t.y0, std::min(j.fw, t.band->w), std::min(t.rows, t.band->h)};
+            if (SDL_UpdateTexture(j.texture, &r, t.band->pixels, t.band->pitch) != 0)
+                j.bandFailed = true;
+        }
+        SDL_FreeSurface(t.band);
+        t.band = nullptr;
+        p.uploaded(t);
+        any = true;
+        if (++j.bandsUploaded == j.bands) finishJob(t.job);
+    }
+    // Whole pieces in job order.
+    while (p.wholeFirst + p.nextWhole < p.tasks.size()) {
+        Prep::Task& t = *p.tasks[p.wholeFirst + p.nextWhole];
+        if (!t.done || (any && now() > end)) break;
+        p.uploaded(t);
+        any = true;
+        ++p.nextWhole;
+        finishJob(t.job);
     }
     stats_.rasterSeconds += now() - t0;
+    if (p.handled < p.jobs.size()) return false;
+    endPreparation();
+    return true;
+}
+
+void TextureCache::endPreparation() {
+    prep_->halt();
+    stats_.prepareSeconds = now() - prep_->started;
+    prep_.reset();
+}
+
+void TextureCache::finishPending() {
+    if (!prep_) return;
+    const double t0 = now();
+    const double raster = stats_.rasterSeconds;
+    while (!pump(1e9)) {
+        // Help the workers; when the waiting pixels are at their limit or every task has
+        // been taken, wait for one to finish.
+        Prep& p = *prep_;
+        if (!p.runOne(false)) {
+            std::unique_lock lock(p.mutex);
+            p.cv.wait_for(lock, std::chrono::milliseconds(1));
+        }
+    }
+    // The whole wait counts: the main thread could do nothing else.
+    stats_.rasterSeconds = raster + (now() - t0);
+}
+
+bool TextureCache::opaqueArt(const Sprite& sprite) const {
+    if (sprite.streaming()) return false;
+    const int lo = sprite.isVector() ? kMinBucket : 0, hi = sprite.isVector() ? kMaxBucket : 0;
+    for (int b = lo; b <= hi; ++b) {
+        auto it = entries_.find(key(sprite.id(), b));
+        if (it != entries_.end()) return it->second.texture.opaque;
+    }
+    return false;
+}
+
+void TextureCache::beginFrame() {
+    dropGoneSprites();
 }
 
 void TextureCache::endFrame(int maxIdleFrames) {

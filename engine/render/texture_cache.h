@@ -29,6 +29,8 @@ struct TextureCacheStats {
     long prepared = 0;         // of them, rasterised ahead by prepare()
     std::size_t pages = 0;     // atlas pages alive (counted in textures and bytes)
     double rasterSeconds = 0;  // SVG rasterising and PNG decoding to textures, summed
+    // (for art made ahead without waiting, only the main thread's share: the uploads)
+    double prepareSeconds = 0;  // the last preparation, from its start to its last upload
     long hits = 0;
     std::size_t textures = 0;  // SDL textures: art of its own and atlas pages
     std::size_t bytes = 0;
@@ -52,12 +54,28 @@ class TextureCache {
         float drawnWidth = 0, drawnHeight = 0;
     };
     void prepare(const std::vector<Request>& requests);
+    // The same, without waiting: the workers rasterise while frames go on, and pump()
+    // uploads what they have finished. Large art is uploaded band by band as its bands
+    // come, so that it never exists whole in memory besides its texture. get() of a piece
+    // still being made waits for everything pending (it is about to be seen).
+    void prepareAsync(const std::vector<Request>& requests);
+    // Uploads finished pieces for about this many seconds at most (one piece or band is
+    // always taken when ready). True when nothing is pending any more.
+    bool pump(double seconds);
+    // Waits for what is pending and uploads it.
+    void finishPending();
+    bool pending() const { return prep_ != nullptr; }
     // The bucket a drawn size falls in for a sprite (tests).
     static int bucketFor(const Sprite& sprite, float drawnWidth, float drawnHeight);
 
+    // Called before a frame draws: drops the textures of sprites that no longer exist (a
+    // scene just left), before the next scene's art is made beside them.
+    void beginFrame();
     // Called once per frame: drops the textures of sprites that no longer exist and
     // those unused for maxIdleFrames.
     void endFrame(int maxIdleFrames = 600);
+    // True when a texture of the sprite is cached and every pixel of it is opaque.
+    bool opaqueArt(const Sprite& sprite) const;
     // At most this many bytes of textures: past it, the least recently drawn textures
     // not drawn in this frame are dropped (they are made again when next drawn).
     void setBudget(std::size_t bytes) { budget_ = bytes; }
@@ -97,8 +115,12 @@ class TextureCache {
     Texture make(const Sprite& sprite, int bucket, int& page);
     // The pixel size to rasterise a sprite at for a bucket.
     static void rasterSize(const Sprite& sprite, int bucket, int& w, int& h);
-    // Uploads a surface rasterised at w x h for the sprite (and frees it).
-    Texture upload(const Sprite& sprite, SDL_Surface* surf, int w, int h, int& page);
+    // Uploads a surface rasterised at w x h for the sprite (and frees it). Whether the
+    // art is opaque is measured unless known (0 or 1).
+    Texture upload(const Sprite& sprite, SDL_Surface* surf, int w, int h, int& page,
+                   int opaque = -1);
+    // The part of a surface rasterised at w x h for the sprite that its art covers.
+    static Vector2 artExtent(const Sprite& sprite, int w, int h, int surfaceW, int surfaceH);
     bool cached(const Sprite& sprite, int bucket);
     void add(const Sprite& sprite, int bucket, const Texture& t, int page);
     Texture makeStreaming(const Sprite& sprite);
@@ -116,6 +138,13 @@ class TextureCache {
     TextureCacheStats stats_;
     struct Gone;
     std::shared_ptr<Gone> gone_;
+    struct Prep;  // art being made ahead on the workers
+    std::unique_ptr<Prep> prep_;
+    bool isPending(std::uint64_t spriteId) const;
+    // Art rasterised in bands side by side: too large for a page, and large.
+    static bool banded(const Sprite& sprite, int bucket);
+    void finishJob(std::size_t job);
+    void endPreparation();
 };
 
 }  // namespace engine

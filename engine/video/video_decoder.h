@@ -24,6 +24,10 @@ class VideoDecoder {
   public:
     static constexpr int kAudioRate = 44100;
     static constexpr int kAudioChannels = 2;
+    // The sound track is decoded this far past the picture last handed out (packets of
+    // pictures met on the way wait, at most kMaxHeldPackets of them).
+    static constexpr double kAudioLead = 0.5;
+    static constexpr std::size_t kMaxHeldPackets = 90;
     using AudioSink = std::function<void(const std::int16_t* pcm, long frames)>;
     enum class Result { Frame, End };
 

@@ -278,6 +278,7 @@ void VideoPlayer::stop() {
         if (auto* audio = w->findSystem<AudioSystem>()) audio->stop(rt.voice);
     rt.voice = {};
     rt.current.reset();
+    rt.retired.clear();
     rt.sprite.reset();
     rt.spriteSerial = 0;
     rt.playing = rt.paused = rt.pendingPlay = rt.endRaised = false;
@@ -300,7 +301,7 @@ void VideoPlayer::advanceFrames() {
             continue;
         }
         if (sh.ready.front()->time > rt.time + kSlack) break;
-        if (rt.current) sh.spare.push_back(std::move(rt.current));
+        if (rt.current) rt.retired.push_back(std::move(rt.current));
         rt.current = std::move(sh.ready.front());
         sh.ready.pop_front();
         shown = true;
@@ -310,6 +311,17 @@ void VideoPlayer::advanceFrames() {
     }
     lock.unlock();
     if (shown) updateTargetImage();
+    // Pictures no sprite shows any more go back to the worker.
+    if (rt.retired.empty()) return;
+    lock.lock();
+    for (auto& f : rt.retired)
+        if (f.use_count() == 1) {
+            auto spare = std::make_unique<VideoFrame>();
+            spare->rgba = std::move(f->rgba);
+            sh.spare.push_back(std::move(spare));
+            f.reset();
+        }
+    std::erase(rt.retired, nullptr);
 }
 
 void VideoPlayer::finishIfDone() {
@@ -371,7 +383,11 @@ bool VideoPlayer::showPicture(const VideoFrame& f) {
         rt.sprite = Sprite::fromPixels("video:" + clip_, f.width, f.height, f.rgba);
         if (!rt.sprite) return false;
     }
-    if (!rt.sprite->updatePixels(f.width, f.height, f.rgba)) return false;
+    // f is the current picture: the sprite shares its bytes.
+    if (!rt.sprite->showPixels(
+            f.width, f.height,
+            std::shared_ptr<const std::vector<std::uint8_t>>(rt.current, &rt.current->rgba)))
+        return false;
     rt.spriteSerial = f.serial;
     return true;
 }

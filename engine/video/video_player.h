@@ -32,8 +32,10 @@ enum class VideoRenderMode { CameraPlane = 0, UIImage = 1, APIOnly = 2 };
 
 class VideoPlayer : public Component {
   public:
-    // Pictures decoded ahead of time; bounds memory (a 1080p picture is 8 MB).
-    static constexpr std::size_t kQueuedFrames = 2;
+    // Pictures decoded ahead of time; bounds memory (a 1080p picture is 8 MB). One is
+    // enough: a picture takes the worker a millisecond or two, and the decoder reads the
+    // sound track on ahead of the pictures by itself.
+    static constexpr std::size_t kQueuedFrames = 1;
 
     VideoPlayer() = default;
     VideoPlayer(const VideoPlayer& other) = default;  // a copy starts unprepared
@@ -119,7 +121,9 @@ class VideoPlayer : public Component {
         int width = 0, height = 0;
         double frameDuration = 0, length = 0;
         bool hasAudio = false;
-        std::unique_ptr<VideoFrame> current;
+        // Shared with the sprite that shows it, so that the picture is not copied for drawing.
+        std::shared_ptr<VideoFrame> current;
+        std::vector<std::shared_ptr<VideoFrame>> retired;  // replaced, perhaps still shown
         VoiceId voice;
         std::vector<std::pair<int, std::function<void(VideoPlayer&)>>> listeners;
         int nextToken = 1;

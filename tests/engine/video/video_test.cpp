@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <string>
 #include <thread>
 
 #include <SDL.h>
@@ -56,6 +58,35 @@ PlayRecord playThrough(engine::testing::Harness& h, VideoPlayer* vp) {
 }
 
 }  // namespace
+
+// ffmpeg's libraries are mapped only while a decoder exists: after the intro they would
+// hold 15-20 MB for nothing.
+TEST(VideoDecoder, TheVideoLibrariesAreLoadedOnlyWhileADecoderLives) {
+    auto mapped = [] {
+        std::ifstream maps("/proc/self/maps");
+        std::string line;
+        while (std::getline(maps, line))
+            if (line.find("libavcodec.so") != std::string::npos) return true;
+        return false;
+    };
+    if (!std::ifstream("/proc/self/maps")) GTEST_SKIP() << "no /proc";
+    EXPECT_FALSE(mapped());
+    {
+        VideoDecoder a, b;
+        ASSERT_TRUE(a.open(kMedia + "clip10.webm"));
+        ASSERT_TRUE(b.open(kMedia + "clip10.webm"));
+        EXPECT_TRUE(mapped());
+        VideoFrame f;
+        EXPECT_EQ(b.next(f), VideoDecoder::Result::Frame);
+    }
+    EXPECT_FALSE(mapped());
+    // Opened again for the next video, as good as the first time.
+    VideoDecoder c;
+    ASSERT_TRUE(c.open(kMedia + "clip10.webm"));
+    VideoFrame f;
+    EXPECT_EQ(c.next(f), VideoDecoder::Result::Frame);
+    EXPECT_EQ(f.serial, 1u);
+}
 
 TEST(VideoDecoder, DecodesEveryPictureAndTheSoundTrack) {
     VideoDecoder d;

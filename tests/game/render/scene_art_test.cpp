@@ -8,6 +8,8 @@
 #include "engine/render/texture_cache.h"
 #include "engine/testing/harness.h"
 #include "engine/testing/harness_world.h"
+#include "scene_flow/change_scene.h"
+#include "scene_flow/fade_sprite.h"
 
 namespace {
 
@@ -27,6 +29,44 @@ TEST(SceneArt, ArtIsRasterisedAheadWhenASceneLoads) {
         EXPECT_GT(render.stats().items, 5u);
         EXPECT_LT(render.stats().drawCalls, render.stats().items);
     }
+}
+
+// Through the curtain, as a child goes from the menu into a game: while the curtain hides
+// the screen nothing under it is drawn and the game's art arrives over several frames;
+// the first frame that shows the game has all of it.
+TEST(SceneArt, ArtArrivesWhileTheCurtainCoversTheChange) {
+    engine::testing::Harness h;
+    engine::testing::HeadlessScreen screen(h, 1280, 720);
+    ASSERT_TRUE(engine::loadProject(h.world(), engine::contentDir()));
+    auto& render = engine::RenderSystem::of(h.world());
+    ASSERT_TRUE(h.loadScene("MainMenu"));
+    h.advance(1.0f);
+    const std::size_t menuItems = render.stats().items;
+    auto* change = h.find("ChangeScene")->getComponent<ChangeScene>();
+    ASSERT_NE(change, nullptr);
+    change->load("MgWhackAHamsterLandscape");
+    ASSERT_TRUE(h.stepUntil([&] { return render.stats().covered; }, 2.0f));
+    EXPECT_LT(render.stats().items, menuItems) << "only what is over the curtain's picture";
+    auto& scenes = h.world().scenes();
+    ASSERT_TRUE(h.stepUntil(
+        [&] { return scenes.activeScene().name() == "MgWhackAHamsterLandscape"; }, 2.0f));
+    const auto& cache = render.textures()->stats();
+    const long preparedBefore = cache.prepared;
+    const long onTheSpot = cache.rasterisations - cache.prepared;
+    int coveredFrames = 0, framesPending = 0;
+    while (render.stats().covered && coveredFrames < 600) {
+        h.step(1);
+        ++coveredFrames;
+        framesPending += render.textures()->pending() ? 1 : 0;
+    }
+    EXPECT_GT(coveredFrames, 30) << "the curtain stays 0.8 s after the change";
+    EXPECT_GE(framesPending, 1) << "the pieces are not all made and uploaded in one frame";
+    // The first uncovered frame: nothing left to make, nothing made on the spot.
+    EXPECT_FALSE(render.textures()->pending());
+    EXPECT_GT(cache.prepared - preparedBefore, 5);
+    EXPECT_EQ(cache.rasterisations - cache.prepared, onTheSpot);
+    EXPECT_GT(render.stats().items, 20u);
+    EXPECT_TRUE(h.log().errors().empty()) << h.log().errors().front();
 }
 
 }  // namespace
