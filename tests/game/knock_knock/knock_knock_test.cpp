@@ -15,6 +15,7 @@
 #include "games/knock_knock/game_controller_knock_knock.h"
 #include "games/knock_knock/timbre_controller.h"
 #include "games/knock_knock/touch_interactives.h"
+#include "robustness/touch_storm.h"
 
 namespace {
 
@@ -429,6 +430,56 @@ TEST(KnockKnock, LeavingDuringAVisitLeavesNoSoundBehind) {
         }
     }
     EXPECT_EQ(voices[1], voices[0]);
+}
+
+// After a storm of many fingers at once (20 Hz frames too), the door still answers as at
+// the start: knocks bring a visitor, who goes back in, and the bell rings.
+TEST(KnockKnock, AfterATouchStormKnocksStillBringAVisitor) {
+    for (double hz : {60.0, 20.0}) {
+        SCOPED_TRACE(hz);
+        engine::testing::Harness h(engine::testing::HarnessOptions{1.0 / hz, 4242});
+        ASSERT_TRUE(engine::loadProject(h.world(), engine::contentDir()));
+        ASSERT_TRUE(h.loadScene("MgKnockKnockLandscape"));
+        robustness::TouchStorm storm(h, 77);
+        for (int i = 0; i < static_cast<int>(40 * hz); ++i) {
+            storm.feed();
+            h.step();
+            if (h.world().scenes().activeScene().name() != "MgKnockKnockLandscape") {
+                storm.release();
+                h.step();
+                ASSERT_TRUE(h.loadScene("MgKnockKnockLandscape"));
+            }
+        }
+        storm.release();
+        h.step(2);
+        ASSERT_TRUE(h.stepUntil(
+            [] { return !GameObject::findObjectOfType<TimbreController>()->Eventing; }, 5.0f));
+        auto* bell = GameObject::findObjectOfType<TimbreController>();
+        auto* door = GameObject::findObjectOfType<DoorController>();
+        h.advance(0.5f);
+        ASSERT_TRUE(bell->CanTouch && door->CanKnock);
+        int before = bell->bellCount;
+        engine::testing::touchDownWorld(h, 0, {3.5f, 0.5f});
+        h.step();
+        engine::testing::touchUpWorld(h, 0, {3.5f, 0.5f});
+        EXPECT_EQ(bell->audioTimbre->clip(), bell->BellSound);
+        h.advance(0.3f);
+        if (!bell->Eventing) {
+            EXPECT_EQ(bell->bellCount, before + 1);
+        }
+        for (int i = 0; i < 20 && !bell->Eventing; ++i) {
+            engine::testing::touchDownWorld(h, 0, {-0.6f, 0.2f});
+            h.step();
+            engine::testing::touchUpWorld(h, 0, {-0.6f, 0.2f});
+            h.advance(0.3f);
+        }
+        ASSERT_TRUE(bell->Eventing);
+        h.advance(0.5f);
+        EXPECT_LT(bell->Door->localScale().x, 0.7f);
+        EXPECT_TRUE(h.stepUntil([&] { return !bell->Eventing; }, 5.0f));
+        std::vector<std::string> errors = h.log().errors();
+        EXPECT_TRUE(errors.empty()) << errors.front();
+    }
 }
 
 }  // namespace
