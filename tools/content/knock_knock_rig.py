@@ -9,7 +9,7 @@ rising with the escalation:
 0  calm: breathes, tilts its head and waves (2.4 s, loops)
 1  surprised: hops on the spot, ears flapping (1.2 s, loops)
 2  grumpy: shakes its head slowly, half-lidded (2 s, loops)
-3  sleepy, in a nightcap: leans into the gap of the half-open door, yawns behind a paw
+3  sleepy, in a nightcap: leans out from behind the half-open door, yawns behind a paw
    and stays there (2.6 s, played once)
 4  angry: stomps and shakes its fists (0.8 s, loops)
 5  cheeky: bobs, winds up and throws its tomato at the viewer (gone at 1.62 s, just
@@ -103,7 +103,7 @@ def idle(k):
             "body": {"rotate": rotate((0, 0), (0.5, -2), (1.0, 0), (1.5, 2), (2.0, 0))}}}
     if k == 3:
         return {"duration": 2.6, "bones": {
-            "root": {"translate": move((0, 0.7, 0), (0.6, 0, 0))},
+            "root": {"translate": move((0, -0.5, 0), (0.6, 0, 0))},
             "head": {"rotate": rotate((0, 0), (0.6, 10), (2.6, 12))},
             "mouth": {"scale": [{"time": 0, "x": 0.5, "y": 0.4, "curve": EASE}, {"time": 1.0, "x": 0.6, "y": 0.5, "curve": EASE},
                                 {"time": 1.5, "x": 1.2, "y": 1.3, "curve": EASE}, {"time": 2.2, "x": 0.7, "y": 0.6}]},

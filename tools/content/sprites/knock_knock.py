@@ -239,9 +239,10 @@ def _mouth(kind, cx, cy):
 
 def _prop(kind):
     if kind == "nightcap":
-        frag = path("M-96 -196 Q-60 -270 20 -290 Q90 -300 130 -250 L150 -200 Q40 -250 -96 -196 Z", fill=SKY) + \
-            circle(150, -196, 22, fill=WHITE) + path("M-80 -206 Q20 -250 120 -236", stroke=WHITE, sw=8)
-        return frag, (-104, -302, 178, -170)
+        # It flops to the left, behind the half-open door, so nothing of it shows past the frame.
+        frag = path("M96 -196 Q60 -270 -20 -290 Q-90 -300 -130 -250 L-150 -200 Q-40 -250 96 -196 Z", fill=SKY) + \
+            circle(-150, -196, 22, fill=WHITE) + path("M80 -206 Q-20 -250 -120 -236", stroke=WHITE, sw=8)
+        return frag, (-178, -302, 104, -170)
     # Held up over the right paw, ready to throw.
     return g(A.tomato(0, 0), tr(96, -150, s=0.62)), (44, -206, 148, -102)
 
