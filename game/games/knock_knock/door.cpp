@@ -1,7 +1,5 @@
 #include "games/knock_knock/door.h"
 
-#include <algorithm>
-
 #include "engine/data/registry.h"
 #include "games/knock_knock/timbre_controller.h"
 
@@ -108,8 +106,7 @@ void TouchDoor::onTouchBegan(int f, Vector2 p) {
 
 void TouchDoor::onTouchPressed(int f, Vector2 p) {
     // A finger sliding onto the door knocks too; its puff goes where it came in.
-    bool held = std::find(fingerIds.begin(), fingerIds.end(), f) != fingerIds.end();
-    if (door && touchFromOut && !held && hitsSelf(p)) door->SetParticlePos(p);
+    if (door && slidesIn(f, p)) door->SetParticlePos(p);
     TouchGameObject::onTouchPressed(f, p);
 }
 

@@ -1,7 +1,5 @@
 #include "games/knock_knock/touch_interactives.h"
 
-#include <algorithm>
-
 #include "engine/data/registry.h"
 
 void TouchInteractives::onEnable() {
@@ -20,8 +18,7 @@ void TouchInteractives::onTouchBegan(int f, Vector2 p) {
 }
 
 void TouchInteractives::onTouchPressed(int f, Vector2 p) {
-    bool held = std::find(fingerIds.begin(), fingerIds.end(), f) != fingerIds.end();
-    if (touchFromOut && !held && hitsSelf(p)) pos = p;
+    if (slidesIn(f, p)) pos = p;
     TouchGameObject::onTouchPressed(f, p);
 }
 
