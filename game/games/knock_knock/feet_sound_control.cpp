@@ -33,11 +33,7 @@ Routine FeetSoundControl::SoundSequence() {
     }
     while (Enabled) {
         if (engine::AudioSource* a = audio.get()) a->play();
-        // A zero wait would play every frame; one frame at least.
-        if (waitTime > 0)
-            co_await seconds(waitTime);
-        else
-            co_await nextFrame();
+        co_await seconds(waitTime);  // a wait of 0 is one frame
     }
 }
 

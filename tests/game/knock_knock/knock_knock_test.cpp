@@ -408,6 +408,31 @@ TEST(KnockKnock, FootstepsEndWithTheVisitAndWhenTheGameIsLeft) {
     }
 }
 
+// A repeating source stops with its object and starts again when the object comes back
+// (a visitor's second visit), even with no wait between plays.
+TEST(KnockKnock, ARepeatingFootstepStopsWhenOffAndStartsAgainWhenBackOn) {
+    KnockWorld w;
+    GameObject* go = GameObject::create("Steps");
+    auto* src = go->addComponent<engine::AudioSource>();
+    src->setPlayOnAwake(false);
+    src->setClip(w.door->audioDoor->clip());
+    auto* feet = go->addComponent<FeetSoundControl>();
+    feet->waitTime = 0;
+    feet->waitInitial = false;
+    w.h.step(3);
+    EXPECT_TRUE(feet->Enabled);
+    EXPECT_TRUE(src->isPlaying());
+    go->setActive(false);
+    w.h.step();
+    EXPECT_FALSE(feet->isRoutineRunning("SoundSequence"));
+    EXPECT_FALSE(src->isPlaying());
+    // Back on: the sequence starts again.
+    go->setActive(true);
+    w.h.step(2);
+    EXPECT_TRUE(feet->isRoutineRunning("SoundSequence"));
+    EXPECT_TRUE(src->isPlaying());
+}
+
 // Leaving the scene while the angry visitor stamps leaves nothing of the visit sounding:
 // the next scene then plays just what it plays when Knock Knock is left with no visitor
 // out (the music going on across the change in both).
