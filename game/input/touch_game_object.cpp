@@ -28,6 +28,10 @@ bool TouchGameObject::hitsSelf(Vector2 p) const {
     return c && c->gameObject() == gameObject();
 }
 
+bool TouchGameObject::slidesIn(int f, Vector2 p) const {
+    return touchFromOut && !claimed(f) && hitsSelf(p);
+}
+
 void TouchGameObject::onEnable() {
     isOutGameObject = true;
     isTouching = false;

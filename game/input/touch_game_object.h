@@ -41,10 +41,12 @@ class TouchGameObject : public TouchHandlerInterface {
 
   protected:
     void onEnable() override;
-
-  private:
     // Whether the touch point query hits this object's own collider.
     bool hitsSelf(Vector2 touchPosition) const;
+    // Whether a pressed finger at this point would claim the object by sliding onto it.
+    bool slidesIn(int touchFingerId, Vector2 touchPosition) const;
+
+  private:
     void claim(int touchFingerId, Vector2 touchPosition);
     void release(int touchFingerId, Vector2 touchPosition);
 };

@@ -347,6 +347,136 @@ def _():
     return out, ["lowpass", 4500]
 
 
+# --- Knock Knock ---------------------------------------------------------------------------
+
+
+@recipe("tap_knock_knock", "Tap on the Knock Knock menu icon: two wooden knocks and a doorbell ding.")
+def _():
+    out = buffer(0.55)
+    for i in range(2):
+        add(out, _kk_knock(60 + i), 0.1 * i, 0.8)
+    add(out, bell(84, 0.35, 0.12), 0.22, 0.6)
+    return out, []
+
+
+def _kk_knock(seed):
+    d = 0.12
+    out = buffer(d)
+    add(out, env_exp(osc(sweep(260, 150, d), harmonics=[(1, 1.0), (2.3, 0.4), (3.9, 0.15)]), 0.025, attack=0.0008), 0, 0.9)
+    add(out, env_exp(svf(noise(d, seed), 1400, q=2.5, mode="band"), 0.012, attack=0.0005), 0, 0.6)
+    return out
+
+
+@recipe("kk_knock", "A knock on the door: a round wooden rap (played at a random pitch, 0.8 to 1.2).")
+def _():
+    out = buffer(0.3)
+    add(out, _kk_knock(71), 0, 1.0)
+    add(out, _kk_knock(72), 0.11, 0.85)
+    return out, ["lowpass", 4000]
+
+
+@recipe("kk_bell", "The doorbell: a friendly ding-dong.")
+def _():
+    out = buffer(0.9)
+    add(out, bell(88, 0.5, 0.2), 0, 0.7)
+    add(out, bell(84, 0.6, 0.25), 0.28, 0.75)
+    return out, []
+
+
+@recipe("kk_door_open", "The door swinging (played at pitch 2.5 when it opens and when it starts to close): a low creak.")
+def _():
+    d = 0.6
+    f = [110 + 50 * math.sin(i / n(0.6) * math.pi * 3) for i in range(n(d))]
+    creak = env_bump(svf(osc(f, "saw"), sweep(500, 1200, d), q=4.0, mode="band"), 0.4)
+    return creak, ["lowpass", 2500]
+
+
+@recipe("kk_door_close", "The door shutting (played at pitch 0.6): a soft wooden thud and a latch click.")
+def _():
+    out = buffer(0.3)
+    add(out, env_exp(osc(sweep(220, 110, 0.2), harmonics=[(1, 1.0), (2, 0.3)]), 0.05, attack=0.002), 0, 0.9)
+    add(out, env_exp(svf(noise(0.04, 81), 3500, q=3.0, mode="band"), 0.008, attack=0.0005), 0.12, 0.5)
+    return out, ["lowpass", 4500]
+
+
+@recipe("kk_splash", "The tomato hitting the screen: a big wet splat.")
+def _():
+    d = 0.45
+    squelch = env_exp(svf(noise(d, 83), sweep(3000, 240, d), q=2.2, mode="band"), 0.12, attack=0.003)
+    blob = env_exp(osc(sweep(200, 60, d)), 0.09)
+    out = [a + 0.7 * b for a, b in zip(squelch, blob)]
+    return out, ["lowpass", 5000]
+
+
+def _kk_step(seed, f0):
+    out = buffer(0.1)
+    add(out, env_exp(osc(sweep(f0, f0 * 0.6, 0.1)), 0.025, attack=0.002), 0, 0.8)
+    add(out, env_exp(svf(noise(0.06, seed), 900, q=1.2, mode="band"), 0.015, attack=0.001), 0, 0.4)
+    return out
+
+
+@recipe("kk_steps", "A visitor coming to the door: three soft footsteps.")
+def _():
+    out = buffer(0.62)
+    for i in range(3):
+        add(out, _kk_step(90 + i, 150 + 10 * (i % 2)), 0.2 * i, 0.5 + 0.2 * i)
+    return out, ["lowpass", 2500]
+
+
+@recipe("kk_stomp", "The angry visitor stamping its foot: one heavy step.")
+def _():
+    out = buffer(0.22)
+    add(out, _kk_step(95, 110), 0, 1.0)
+    add(out, env_exp(osc(sweep(80, 45, 0.2)), 0.06, attack=0.002), 0, 0.6)
+    return out, ["lowpass", 2000]
+
+
+@recipe("kk_puff", "A decoration puffing (played at pitch 1.2 to 2): a soft pop.")
+def _():
+    out = buffer(0.2)
+    add(out, env_exp(osc(sweep(300, 700, 0.08)), 0.03, attack=0.002), 0, 0.8)
+    add(out, env_exp(svf(noise(0.12, 97), 2000, q=1.0, mode="band"), 0.03, attack=0.002), 0, 0.3)
+    return out, ["lowpass", 5000]
+
+
+def _kk_voice(notes, shape="triangle", vib=(6, 0.02)):
+    parts = []
+    for m0, m1, d in notes:
+        tone = osc(sweep(midi_hz(m0), midi_hz(m1), d), shape, vibrato=vib)
+        parts.append(env_adsr(svf(tone, 2400, q=1.0, mode="low"), 0.02, 0.04, 0.8, 0.05))
+    return concat(*parts)
+
+
+@recipe("kk_voice_0", "Visitor 0, calm: a cheerful squeaky hello.")
+def _():
+    return _kk_voice([(79, 84, 0.14), (84, 81, 0.2)]), []
+
+
+@recipe("kk_voice_1", "Visitor 1, surprised: an 'oh?' rising squeak.")
+def _():
+    return _kk_voice([(76, 88, 0.3)]), []
+
+
+@recipe("kk_voice_2", "Visitor 2, grumpy: a low 'hmph'.")
+def _():
+    return _kk_voice([(62, 57, 0.28)], "saw", (0, 0)), ["lowpass", 1800]
+
+
+@recipe("kk_voice_3", "Visitor 3, sleepy: a long yawn falling away.")
+def _():
+    return _kk_voice([(72, 76, 0.25), (76, 64, 0.5)], "sine", (4, 0.03)), []
+
+
+@recipe("kk_voice_4", "Visitor 4, angry: a cartoon grumble, 'grr-grr'.")
+def _():
+    return _kk_voice([(55, 53, 0.16), (57, 52, 0.22)], "saw", (28, 0.04)), ["lowpass", 1600]
+
+
+@recipe("kk_voice_5", "Visitor 5, cheeky: a 'hee-hee-hee' giggle after the throw.")
+def _():
+    return _kk_voice([(86, 84, 0.1), (86, 84, 0.1), (88, 83, 0.16)], "triangle", (9, 0.03)), []
+
+
 # --- intro --------------------------------------------------------------------------------
 
 

@@ -72,6 +72,7 @@ LINES = {
     "planet_saturn": ("Saturn!", "¡Saturno!"),
     "planet_uranus": ("Uranus!", "¡Urano!"),
     "planet_neptune": ("Neptune!", "¡Neptuno!"),
+    "game_knock_knock": ("Knock knock!", "¡Toc, toc!"),
 }
 
 # Shaping after the synthesiser: slower, a touch higher, clear and even.

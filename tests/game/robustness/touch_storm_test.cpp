@@ -105,9 +105,13 @@ TEST_P(TouchStormTest, FiveMinutesOfRandomTouches) {
         const int touchesBefore = handlerTouches, clicksBefore = buttonClicks;
         const Vector2 centre{engine::Screen::width() / 2.0f, engine::Screen::height() / 2.0f};
         h.touchDown(0, centre);
-        h.step();
-        const bool held = !TouchHandlerInterface::fingerIds.empty();
-        h.step(3);
+        // A touchable whose last touch slid off it is claimed one frame after the press,
+        // through the slide-in path (its Began claim is refused until then).
+        bool held = false;
+        for (int i = 0; i < 4; ++i) {
+            h.step();
+            held = held || !TouchHandlerInterface::fingerIds.empty();
+        }
         h.touchUp(0, centre);
         h.step(3);
         return held || handlerTouches > touchesBefore || buttonClicks > clicksBefore;
@@ -161,8 +165,9 @@ TEST_P(TouchStormTest, FiveMinutesOfRandomTouches) {
     auto& ads = h.world().system<engine::HouseAdSystem>();
     ASSERT_TRUE(h.stepUntil([&] { return ads.interstitial() == nullptr; }, 10.0f));
     // As at the start: the curtain of a reopened scene opens, and a scene busy with the
-    // storm's last touch (a tomato in flight and rolling in) settles.
-    h.advance(2.0f);
+    // storm's last touch settles (a tomato in flight and rolling in, a press stroke, a door
+    // open on a visitor for 3.4 s).
+    h.advance(5.0f);
     // The storm may have come back into the scene through the menu since handlers were
     // last counted.
     countHandlers();

@@ -175,6 +175,34 @@ TEST(ScreenShapes, LittleBlocksShowsTheWholePlayfieldBetweenItsWallsOnEveryShape
     }
 }
 
+TEST(ScreenShapes, KnockKnockShowsTheDoorBellAndDecorationsClearOfTheBackButtonOnEveryShape) {
+    const char* play[] = {"Playfield/Door",         "Playfield/DoorFrame", "Playfield/Bell",
+                          "Playfield/PotLeft",      "Playfield/PotRight",  "Playfield/Mailbox",
+                          "Playfield/LampHook/Lamp"};
+    for (Shape s : kShapes) {
+        SCOPED_TRACE(s.name);
+        FlowWorld w;
+        open(w, "MgKnockKnockLandscape", s);
+        engine::Camera* cam = engine::Camera::main();
+        ASSERT_NE(cam, nullptr);
+        engine::Rect view = cam->pixelRect();
+        engine::Rect back = screenRectOf(*cam, backButtonWorld(w));
+        EXPECT_TRUE(inside(back, view));
+        for (const char* path : play) {
+            SCOPED_TRACE(path);
+            auto* sr = w.h.find(path)->getComponent<engine::SpriteRenderer>();
+            engine::Rect r = screenRectOf(*cam, sr->bounds());
+            EXPECT_TRUE(inside(r, view));
+            bool apart = back.x + back.width < r.x || r.x + r.width < back.x ||
+                         back.y + back.height < r.y || r.y + r.height < back.y;
+            EXPECT_TRUE(apart);
+        }
+        auto* bg = w.h.find("Background")->getComponent<engine::SpriteRenderer>();
+        EXPECT_TRUE(inside(view, screenRectOf(*cam, bg->bounds()), 0.0f));
+        EXPECT_TRUE(w.h.log().errors().empty());
+    }
+}
+
 TEST(ScreenShapes, TheBackButtonIsAFingerWideAtTheReferenceSizeAndWorksOnNarrowedViews) {
     struct Case {
         const char* scene;
