@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <random>
 #include <set>
 #include <string>
 
@@ -317,6 +318,47 @@ TEST(GuacamoleToy, LeavingByAnyControlEndsItWholeAndComingBackStartsAfresh) {
         }
         EXPECT_TRUE(w.h.log().errors().empty()) << w.h.log().errors().front();
     }
+}
+
+TEST(GuacamoleToy, AStormOfFingersOnTheBedLeavesTwoCharactersAndAnsweredTaps) {
+    Guac w(9);
+    std::mt19937 rng(9);
+    std::uniform_real_distribution<float> x(-5.0f, 5.0f), y(-1.3f, 3.5f), p(0, 1);
+    bool down[5] = {};
+    Vector2 at[5];
+    int hits = 0;
+    for (int frame = 0; frame < 1800; ++frame) {
+        for (int f = 0; f < 5; ++f) {
+            if (!down[f] && p(rng) < 0.15f) {
+                at[f] = {x(rng), y(rng)};
+                engine::testing::touchDownWorld(w.h, f, at[f]);
+                down[f] = true;
+            } else if (down[f] && p(rng) < 0.3f) {
+                engine::testing::touchUpWorld(w.h, f, at[f]);
+                down[f] = false;
+            }
+        }
+        bool swinging = w.g->hammer->activeSelf();
+        w.h.step();
+        if (!swinging && w.g->hammer->activeSelf()) ++hits;
+        ASSERT_LE(w.characters(), 2) << "frame " << frame;
+    }
+    for (int f = 0; f < 5; ++f)
+        if (down[f]) engine::testing::touchUpWorld(w.h, f, at[f]);
+    w.h.advance(1.5f);
+    EXPECT_GT(hits, 5) << "the storm hit characters (hammer swings)";
+    EXPECT_TRUE(w.h.log().errors().empty()) << w.h.log().errors().front();
+    // After it an ordinary tap on a risen character is answered as at the start.
+    ASSERT_TRUE(w.h.stepUntil(
+        [&] {
+            return w.g->sprite2 && w.g->sprite2->compareTag("sprite2") &&
+                   w.g->sprite2->transform()->position().y > w.g->target2.y - 0.05f;
+        },
+        6.0f));
+    GameObject* mole = w.g->sprite2.get();
+    w.tapAt(mole->transform()->position());
+    EXPECT_TRUE(mole->compareTag("Untagged"));
+    EXPECT_EQ(w.g->spriteOrder2->sprite, w.g->topoBeaten);
 }
 
 TEST(GuacamoleToy, StandAloneMoleRisesCanBeHitOnceAndSinks) {
