@@ -4,13 +4,11 @@
 // CPU time, which a loaded machine's preemptions do not inflate), with the most
 // characters seen at once and the process's peak resident memory.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
-#include <time.h>
 
 #include <algorithm>
-#include <chrono>
 #include <vector>
 
+#include "bench/frame_times.h"
 #include "engine/data/content.h"
 #include "engine/data/project.h"
 #include "engine/testing/harness.h"
@@ -35,13 +33,8 @@ void BM_GuacamoleFiveFingers(benchmark::State& state) {
         Vector2 at{0, 0};
     };
     Finger fingers[5];
-    std::vector<double> frames, cpu;
+    bench::FrameTimes times;
     std::size_t most = 0;
-    auto threadMs = [] {
-        timespec ts{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-        return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
-    };
     for (auto _ : state) {
         for (int i = 0; i < 5; ++i) {
             Finger& k = fingers[i];
@@ -59,29 +52,12 @@ void BM_GuacamoleFiveFingers(benchmark::State& state) {
                 k.down = false;
             }
         }
-        const double c0 = threadMs();
-        auto t0 = std::chrono::steady_clock::now();
-        h.step();
-        frames.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
-                .count());
-        cpu.push_back(threadMs() - c0);
+        times.time([&] { h.step(); });
         if (Transform* parent = guac->charactersParent.get())
             most = std::max(most, parent->children().size());
     }
-    std::sort(frames.begin(), frames.end());
-    std::sort(cpu.begin(), cpu.end());
-    if (!frames.empty()) {
-        state.counters["p50_ms"] = frames[frames.size() / 2];
-        state.counters["p99_ms"] = frames[frames.size() * 99 / 100];
-        state.counters["cpu_p50_ms"] = cpu[cpu.size() / 2];
-        state.counters["cpu_p99_ms"] = cpu[cpu.size() * 99 / 100];
-        state.counters["cpu_max_ms"] = cpu.back();
-    }
+    times.report(state);
     state.counters["most_characters"] = static_cast<double>(most);
-    rusage ru{};
-    getrusage(RUSAGE_SELF, &ru);
-    state.counters["peak_rss_MB"] = static_cast<double>(ru.ru_maxrss) / 1024.0;
 }
 BENCHMARK(BM_GuacamoleFiveFingers)->Unit(benchmark::kMillisecond)->Iterations(3600);
 
