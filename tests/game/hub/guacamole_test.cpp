@@ -404,6 +404,13 @@ TEST(GuacamoleToy, Screenshots) {
         GTEST_SKIP() << "set TAPLAND_SHOTS to a folder to write the pictures";
     }
     std::string out = dir;
+    {
+        // The narrowest landscape screen keeps the bed and its controls in view.
+        Guac w;
+        engine::testing::HeadlessScreen narrow(w.h, 960, 720);
+        w.h.advance(3.0f);
+        EXPECT_TRUE(narrow.save(out + "/guac_4x3.png"));
+    }
     const char* names[] = {"bomb", "tomato", "mole", "mole_hat", "balloon", "avocado"};
     for (int look = 0; look < GuacamoleController::HOLES; ++look) {
         Guac w(100 + static_cast<unsigned>(look));
