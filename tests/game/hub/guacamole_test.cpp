@@ -323,14 +323,18 @@ TEST(GuacamoleToy, LeavingByAnyControlEndsItWholeAndComingBackStartsAfresh) {
 TEST(GuacamoleToy, AStormOfFingersOnTheBedLeavesTwoCharactersAndAnsweredTaps) {
     Guac w(9);
     std::mt19937 rng(9);
-    std::uniform_real_distribution<float> x(-5.0f, 5.0f), y(-1.3f, 3.5f), p(0, 1);
+    // The bed, clear of the next and back buttons beside it.
+    std::uniform_real_distribution<float> x(-4.5f, 4.5f), y(-1.3f, 3.5f), p(0, 1);
     bool down[5] = {};
     Vector2 at[5];
     int hits = 0;
     for (int frame = 0; frame < 1800; ++frame) {
         for (int f = 0; f < 5; ++f) {
             if (!down[f] && p(rng) < 0.15f) {
-                at[f] = {x(rng), y(rng)};
+                // Half the presses land on a character, the rest anywhere on the bed.
+                GameObject* c = p(rng) < 0.5f ? w.g->sprite1.get() : w.g->sprite2.get();
+                Vector3 cp = c ? c->transform()->position() : Vector3{};
+                at[f] = c && p(rng) < 0.5f ? Vector2{cp.x, cp.y} : Vector2{x(rng), y(rng)};
                 engine::testing::touchDownWorld(w.h, f, at[f]);
                 down[f] = true;
             } else if (down[f] && p(rng) < 0.3f) {
@@ -346,7 +350,8 @@ TEST(GuacamoleToy, AStormOfFingersOnTheBedLeavesTwoCharactersAndAnsweredTaps) {
     for (int f = 0; f < 5; ++f)
         if (down[f]) engine::testing::touchUpWorld(w.h, f, at[f]);
     w.h.advance(1.5f);
-    EXPECT_GT(hits, 5) << "the storm hit characters (hammer swings)";
+    EXPECT_EQ(Game::game, Game::GAME_GUACAMOLE);
+    EXPECT_GT(hits, 20) << "the storm hit characters (hammer swings)";
     EXPECT_TRUE(w.h.log().errors().empty()) << w.h.log().errors().front();
     // After it an ordinary tap on a risen character is answered as at the start.
     ASSERT_TRUE(w.h.stepUntil(
