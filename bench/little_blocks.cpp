@@ -5,13 +5,11 @@
 // frames are counters (wall time, and the thread's own CPU time, which a loaded machine's
 // preemptions do not inflate), with the process's peak resident memory.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
-#include <time.h>
 
 #include <algorithm>
-#include <chrono>
 #include <vector>
 
+#include "bench/frame_times.h"
 #include "engine/data/content.h"
 #include "engine/data/project.h"
 #include "engine/testing/harness.h"
@@ -36,12 +34,7 @@ void BM_LittleBlocksTenFingers(benchmark::State& state) {
         int left = 0;
     };
     Finger fingers[10];
-    std::vector<double> frames, cpu;
-    auto threadMs = [] {
-        timespec ts{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-        return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
-    };
+    bench::FrameTimes times;
     for (auto _ : state) {
         for (int i = 0; i < 10; ++i) {
             Finger& k = fingers[i];
@@ -67,26 +60,9 @@ void BM_LittleBlocksTenFingers(benchmark::State& state) {
                 k.down = false;
             }
         }
-        const double c0 = threadMs();
-        auto t0 = std::chrono::steady_clock::now();
-        h.step();
-        frames.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
-                .count());
-        cpu.push_back(threadMs() - c0);
+        times.time([&] { h.step(); });
     }
-    std::sort(frames.begin(), frames.end());
-    std::sort(cpu.begin(), cpu.end());
-    if (!frames.empty()) {
-        state.counters["p50_ms"] = frames[frames.size() / 2];
-        state.counters["p99_ms"] = frames[frames.size() * 99 / 100];
-        state.counters["cpu_p50_ms"] = cpu[cpu.size() / 2];
-        state.counters["cpu_p99_ms"] = cpu[cpu.size() * 99 / 100];
-        state.counters["cpu_max_ms"] = cpu.back();
-    }
-    rusage ru{};
-    getrusage(RUSAGE_SELF, &ru);
-    state.counters["peak_rss_MB"] = static_cast<double>(ru.ru_maxrss) / 1024.0;
+    times.report(state);
 }
 BENCHMARK(BM_LittleBlocksTenFingers)->Unit(benchmark::kMillisecond)->Iterations(3600);
 

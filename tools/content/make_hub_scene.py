@@ -180,15 +180,82 @@ def rollabo():
     ] + cosmetics(), active=False)
 
 
-def zoom_rollabo():
+# --- the whack game (the guacamole toy) on the zoomed car -------------------------------
+
+G = "sprite:hub_guacamole/"
+GUAC_HOLE_X = (-3.3, 0.0, 3.3)
+GUAC_RIM_BACK, GUAC_RIM_FRONT = 1.9, 0.6
+# A character rests this far under its hole's rim, hidden by the bed's layer in front.
+GUAC_SINK = 0.95
+GUAC_LAYER = "Foreground"
+# Clips by GuacamoleController.spritesAudioClips index: look-4 hit, mole hit, bomb,
+# look-5 hit, tomato.
+GUAC_CLIPS = ["hub_guac_pop", "hub_guac_bonk", "hub_guac_boom", "hub_guac_squish", "hub_guac_splat"]
+# Effects by GuacamoleController.particles index: tomato drops, mole stars, bomb blast,
+# balloon confetti, avocado mash.
+GUAC_EFFECTS = [("Drops", "hub_guac_drops"), ("Stars", "hub_guac_stars"), ("Blast", "hub_guac_blast"),
+                ("Confetti", "hub_guac_confetti"), ("Mash", "hub_guac_mash")]
+GUAC_LOOKS = ["guac_bomb", "guac_tomato", "guac_mole", "guac_mole_hat", "guac_balloon", "guac_avocado"]
+
+
+def guac_sprite(name, order, **kw):
+    return sprite(name, GUAC_LAYER, order, **kw) | {"sprite": G + name}
+
+
+def guacamole_top():
+    """The bed on the car's roof: holes 0-2 behind, 3-5 in front, the characters' parent
+    between its layers, the hammer, the splat and the bursts."""
     holes = []
-    for i, x in enumerate((-3.2, 0, 3.2)):
-        holes.append(obj("Hole%d" % i, (x, 0.2), [sprite("hub_guac_hole", "Default", 30)], [
-            obj("Avocado", (0, 0.7), [sprite("hub_guac_avocado", "Default", 29)], scale=0.8),
-        ]))
-    top = obj("TopGuacamole", (0, 0), None, holes, active=False)
+    for row, rim in ((0, GUAC_RIM_BACK), (1, GUAC_RIM_FRONT)):
+        for i, x in enumerate(GUAC_HOLE_X):
+            holes.append(obj("Hole%d" % (3 * row + i), (x, rim - GUAC_SINK)))
+    effects = [obj(name, (0, 0), [{"type": "ParticleSystem", "preset": "particles:" + preset,
+                                   "sortingLayerName": GUAC_LAYER}], active=False)
+               for name, preset in GUAC_EFFECTS]
+    hammer = obj("Hammer", (0, 0), None, [
+        obj("Art", (-0.9, 0), [guac_sprite("guac_hammer", 8)], rotation=[0, 0, -15]),
+    ], rotation=[0, 0, -45], active=False)
+    return obj("TopGuacamole", (0, 0), None, [
+        obj("BedBack", (0, GUAC_RIM_BACK + 0.9 - 0.65), [guac_sprite("guac_bed_back", 1)]),
+        obj("BedMid", (0, GUAC_RIM_BACK - 0.9), [guac_sprite("guac_bed_mid", 3)]),
+        obj("BedFront", (0, GUAC_RIM_FRONT - 0.95), [guac_sprite("guac_bed_front", 5)]),
+        obj("Holes", (0, 0), None, holes),
+        obj("Characters", (0, 0)),
+        obj("Splat", (0, 0), [guac_sprite("guac_splat", 6, color="#FF0000FF")], active=False),
+        hammer,
+        obj("Effects", (0, 0), None, effects),
+    ], active=False)
+
+
+def guacamole_face():
+    """The zoomed car's face (animator hub_guac_face): overlays on its eyes and mouth."""
+    return obj("Face", (0, 0.6), [{"type": "Animator", "controller": "animator:hub_guac_face"}], [
+        obj("Eyes", (0, 0), [sprite("guac_face_eyes_happy", "Default", 13) | {"sprite": G + "guac_face_eyes_happy"}], active=False),
+        obj("Mouth", (0, -0.55), [sprite("guac_face_mouth_happy", "Default", 13) | {"sprite": G + "guac_face_mouth_happy"}], active=False),
+        obj("Soot", (0, -0.3), [sprite("guac_face_soot", "Default", 15) | {"sprite": G + "guac_face_soot"}], active=False),
+    ])
+
+
+def guacamole_controller():
+    return {"type": "GuacamoleController",
+            "guacamolePositions": ["@ZoomRollabo/TopGuacamole/Holes/Hole%d" % k for k in range(6)],
+            "guacamolePrefab": "prefab:hub_guac_character",
+            "spritesGuacamole": [G + n for n in GUAC_LOOKS],
+            "topoBeaten": G + "guac_mole_beaten",
+            "spritesAudioClips": ["clip:" + c for c in GUAC_CLIPS],
+            "particles": ["@ZoomRollabo/TopGuacamole/Effects/%s#ParticleSystem" % n for n, _ in GUAC_EFFECTS],
+            "hammer": "@ZoomRollabo/TopGuacamole/Hammer",
+            "tomatoeSplat": "@ZoomRollabo/TopGuacamole/Splat",
+            "guacamoleAnimator": "@ZoomRollabo/Car/Face#Animator",
+            "cameraShake": "@Main Camera#CameraShake",
+            "charactersParent": "@ZoomRollabo/TopGuacamole/Characters"}
+
+
+def zoom_rollabo():
+    zoomed = car("Car", (0, -3.3), 1.5)
+    zoomed["children"].append(guacamole_face())
     return obj("ZoomRollabo", (0, 0), None, [
-        ground((0, -5.6), 1.5), clouds(), car("Car", (0, -3.3), 1.5), top,
+        ground((0, -5.6), 1.5), clouds(), zoomed, guacamole_top(),
     ] + cosmetics(), active=False)
 
 
@@ -410,7 +477,7 @@ def game_controller():
          "audioClipLaunchRocket": "clip:hub_rocket_launch"},
         {"type": "DjController", "ball": "@Rollabo/TopDJ/DiscoBall", "line": "@Rollabo/TopDJ/BallLine",
          "light": "@Rollabo/TopDJ/Light", "finalPosition": "@Rollabo/TopDJ/BallFinal", "rotationSpeed": 90},
-        {"type": "GuacamoleController"},
+        guacamole_controller(),
         {"type": "PriceMachineController"},
         {"type": "Game", "songs": songs, "player": "@GameController/SongPlayer#AudioSource",
          "gameUI": "@GameController#GameUI",
@@ -438,7 +505,8 @@ def scene():
     objects = [
         obj("Main Camera", (0, 0, -10), [
             {"type": "Camera", "orthographicSize": 5, "backgroundColor": BACKGROUNDS[0]},
-            {"type": "AudioListener"}], tag="MainCamera"),
+            {"type": "AudioListener"},
+            {"type": "CameraShake", "shakeDuration": 0, "shakeAmount": 0.25}], tag="MainCamera"),
         {"prefab": "FadeCurtain"},
         {"prefab": "Music"},
         obj("[TouchHandler]", None, [{"type": "TouchHandlerExtended"}]),

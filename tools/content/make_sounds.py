@@ -1103,6 +1103,57 @@ def _():
     return out, ["reverb", 30, 50, 60]
 
 
+# --- the hub's whack game (the guacamole toy) ---------------------------------------------
+
+
+@recipe("hub_guac_bonk", "The whack game's mole knocked flat: a rubbery bonk and a little boing.")
+def _():
+    out = buffer(0.5)
+    f = [190 + 420 * math.exp(-i / n(0.03)) for i in range(n(0.25))]
+    add(out, env_exp(osc(f, harmonics=[(1, 1.0), (2.02, 0.3)]), 0.07), 0, 0.85)
+    add(out, env_exp(svf(noise(0.03, 161), 1600, mode="low"), 0.006, attack=0.0005), 0, 0.4)
+    add(out, env_exp(osc(sweep(520, 760, 0.22), "triangle", vibrato=(18, 0.06)), 0.09), 0.12, 0.35)
+    return out, ["lowpass", 4000]
+
+
+@recipe("hub_guac_boom", "The whack game's bomb: a soft round cartoon boom with a crackle.")
+def _():
+    d = 0.9
+    cut = [140 + 1200 * math.exp(-i / n(0.1)) for i in range(n(d))]
+    rumble = env_exp(svf(noise(d, 162), cut, q=0.8, mode="low"), 0.2, attack=0.004)
+    thump = env_exp(osc(sweep(110, 40, d)), 0.16, attack=0.003)
+    out = [a + 0.8 * b for a, b in zip(rumble, thump)]
+    add(out, env_exp(svf(noise(0.12, 163), 3800, mode="band"), 0.025, attack=0.001), 0, 0.3)
+    return out, ["lowpass", 4200, "reverb", 25, 50, 45]
+
+
+@recipe("hub_guac_splat", "The whack game's tomato splatted: a wet splat.")
+def _():
+    d = 0.32
+    squelch = env_exp(svf(noise(d, 164), sweep(3000, 300, d), q=2.2, mode="band"), 0.08, attack=0.003)
+    blob = env_exp(osc(sweep(180, 70, d)), 0.06)
+    return [a + 0.6 * b for a, b in zip(squelch, blob)], ["lowpass", 5000]
+
+
+@recipe("hub_guac_pop", "The whack game's balloon popping: a sharp pop and a sprinkle of bells.")
+def _():
+    out = buffer(0.6)
+    add(out, env_exp(svf(noise(0.06, 165), 2600, q=0.7, mode="high"), 0.012, attack=0.0005), 0, 0.9)
+    add(out, env_exp(osc(sweep(900, 300, 0.05)), 0.015), 0, 0.4)
+    for i, m in enumerate((91, 95, 98)):
+        add(out, bell(m, 0.3, 0.09), 0.05 + 0.06 * i, 0.22)
+    return out, []
+
+
+@recipe("hub_guac_squish", "The whack game's avocado bursting: a squishy blurp.")
+def _():
+    d = 0.4
+    out = buffer(d)
+    add(out, env_exp(svf(noise(d, 166), sweep(1800, 400, d), q=3.0, mode="band"), 0.1, attack=0.005), 0, 0.7)
+    add(out, env_exp(osc(sweep(240, 110, 0.3), "sine", vibrato=(28, 0.12)), 0.09), 0, 0.6)
+    return out, ["lowpass", 4500]
+
+
 def build(name, out_dir, as_wav=False):
     fn, _ = RECIPES[name]
     samples, effects = fn()

@@ -157,6 +157,11 @@ void Game::closeGame(int toy) {
                 playRouletteAgain();
             }
         }
+    } else if (toy == GAME_GUACAMOLE) {
+        // Leaving the whack game by any control, the close view's included, ends it whole:
+        // its characters, their timers and both bags.
+        stopRoutine("sprite2Delay");
+        if (GuacamoleController* guac = guacamoleController.get()) guac->resetGuacamole();
     } else if (toy == GAME_DJ) {
         // The song, the disc and the ball are the deck's: a visit to another toy would
         // otherwise hear the song on and come back to a half-played deck.

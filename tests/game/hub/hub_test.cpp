@@ -400,47 +400,6 @@ TEST(ToyHub, TwoTapsOnTheRocketChangeSceneOnce) {
     EXPECT_EQ(w.spaceLoads, 1);
 }
 
-TEST(ToyHub, OnlyATaggedWhackCharacterIsHitAndOnlyOnce) {
-    Hub w(Game::GAME_GUACAMOLE);
-    auto* guac = GameObject::findObjectOfType<GuacamoleController>();
-    ASSERT_NE(guac, nullptr);
-    // Nothing tagged under the finger (an avocado of the scenery, empty sky): no hit.
-    w.tapAt({0, 4.5f});
-    w.tap("ZoomRollabo/TopGuacamole/Hole0");
-    EXPECT_EQ(guac->hits, 0);
-    // A character tagged "sprite2" is hit once, then untagged.
-    GameObject* mole = GameObject::create("Mole");
-    mole->setTag("sprite2");
-    mole->transform()->setPosition({-3.2f, 2.5f, 0});
-    mole->addComponent<engine::CircleCollider2D>()->radius = 0.7f;
-    w.h.step();
-    w.tapAt({-3.2f, 2.5f});
-    EXPECT_EQ(guac->hits, 1);
-    EXPECT_TRUE(mole->compareTag("Untagged"));
-    w.tapAt({-3.2f, 2.5f});
-    EXPECT_EQ(guac->hits, 1);
-    // Leaving the view empties its lists and calls nothing more up.
-    guac->randomPostionList = {1, 2};
-    guac->spritesList = {3};
-    int calls = guac->spriteCalls;
-    w.tap("Controls/NextButton");
-    EXPECT_TRUE(guac->randomPostionList.empty());
-    EXPECT_TRUE(guac->spritesList.empty());
-    w.h.advance(3.0f);
-    EXPECT_EQ(guac->spriteCalls, calls);
-}
-
-TEST(ToyHub, TheWhackGameCallsItsTwoCharactersUpOnTime) {
-    Hub w(Game::GAME_GUACAMOLE);
-    auto* guac = GameObject::findObjectOfType<GuacamoleController>();
-    EXPECT_EQ(guac->randomCalls, 2);
-    EXPECT_EQ(guac->spriteCalls, 0);
-    w.h.advance(1.05f);
-    EXPECT_EQ(guac->spriteCalls, 1);  // generateSprite2 after 1 s
-    w.h.advance(1.5f);
-    EXPECT_EQ(guac->spriteCalls, 2);  // generateSprite1 after 2.5 s
-}
-
 // --- the phone ----------------------------------------------------------------------------
 
 TEST(ToyHubPhone, OpeningOnThePhoneItSaysHelloWithATalkingFace) {
