@@ -67,11 +67,14 @@ class MenuGrid : public Component {
     // start with "Mg" followed by more.
     static std::string iconName(int order, const std::string& scene);
 
+    // Places the icons again now (the grid also does so by itself, a frame later, when
+    // its width or its view's height changes).
+    void layout();
+
     void awake() override;
     void lateUpdate() override;
 
   private:
-    void layout();
     engine::RectTransform* rect();
     // The page-snapping view this grid is the content of, if any.
     SnapScrollUI* pageSnapper();

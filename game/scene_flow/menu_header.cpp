@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/data/registry.h"
+#include "engine/ui/scroll_rect.h"
+#include "scene_flow/menu_grid.h"
 
 engine::RectTransform* MenuHeader::canvasRect() {
     return getComponent<engine::RectTransform>();
@@ -34,7 +36,8 @@ void MenuHeader::update() {
 
 void MenuHeader::place() {
     engine::RectTransform* canvas = canvasRect();
-    if (!canvas) return;
+    // Until the canvas has met the screen its size is no screen's.
+    if (!canvas || !canvas->isDrivenByCanvas()) return;
     const Vector2 size = canvas->size();
     if (size == placedFor_ || size.x <= 0 || size.y <= 0) return;
     placedFor_ = size;
@@ -48,6 +51,11 @@ void MenuHeader::place() {
     if (scrollView) {
         const Vector2 top = scrollView->offsetMax();
         scrollView->setOffsetMax({top.x, -viewTopFor(size)});
+        // The grid's rows and pages follow at once, before the scroll view measures
+        // them this frame.
+        if (auto* view = scrollView->getComponent<engine::ScrollRect>())
+            if (engine::RectTransform* content = view->content.get())
+                if (auto* grid = content->getComponent<MenuGrid>()) grid->layout();
     }
 }
 

@@ -80,24 +80,25 @@ struct MenuScroll : FlowWorld {
 };
 
 TEST(MenuScroll, TheGridsRowsArePagesUpToTheOneThatShowsTheLastRow) {
-    MenuScroll m;  // 16 icons, 2 to a row: 8 rows, 3 of them in view at once
+    MenuScroll m;  // 16 icons, 2 to a row: 8 rows, 2 of them in view at once
     EXPECT_EQ(m.snap->columnsCount, 2);
     EXPECT_EQ(m.snap->spaicing, kRow);
-    ASSERT_EQ(m.snap->posCounts, 6);
-    EXPECT_EQ(m.snap->positionPages.back(), Vector2(0, 5 * kRow));
+    ASSERT_EQ(m.snap->posCounts, 7);
+    EXPECT_EQ(m.snap->positionPages.back(), Vector2(0, 6 * kRow));
     // The last page is the end of the scroll: nothing pulls the content off it.
     auto* view = m.h.find("MenuCanvas/ScrollView")->getComponent<engine::ScrollRect>();
-    m.snap->setPosition(5);
+    m.snap->setPosition(6);
     m.h.advance(1.0f);
-    EXPECT_FLOAT_EQ(m.y(), 5 * kRow);
+    EXPECT_FLOAT_EQ(m.y(), 6 * kRow);
     EXPECT_EQ(view->velocity(), Vector2(0, 0));
-    // A 4:3 landscape tablet holds four to a row: four rows, two pages, and the page the
-    // view was on is brought into range.
+    // A 4:3 landscape tablet holds five to a row: four rows, two in view (the banner
+    // takes more of a landscape screen's height), three pages, and the page the view was
+    // on is brought into range.
     m.h.world().system<engine::RenderSystem>().setScreenSize(1920, 1440);
     m.h.step(2);
-    EXPECT_EQ(m.snap->columnsCount, 4);
-    EXPECT_EQ(m.snap->posCounts, 2);
-    EXPECT_EQ(m.snap->currentPage, 1);
+    EXPECT_EQ(m.snap->columnsCount, 5);
+    EXPECT_EQ(m.snap->posCounts, 3);
+    EXPECT_EQ(m.snap->currentPage, 2);
     // A wide phone: two rows of eight, one page.
     m.h.world().system<engine::RenderSystem>().setScreenSize(2400, 1080);
     m.h.step(2);
@@ -118,7 +119,7 @@ TEST(MenuScroll, AQuickFlickMovesOnePageASlowDragSettlesOnTheNearest) {
         {2, -150, 0.2f, 1},                     // a flick down: one page back
         {2, -150, 0.5f, 2}, {0, 300, 0.6f, 1},  // slow, but past half a page
         {0, 80, 0.1f, 0},                       // quick but too short for a flick
-        {5, 150, 0.2f, 5},                      // a flick past the last page stays on it
+        {6, 150, 0.2f, 6},                      // a flick past the last page stays on it
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
@@ -147,8 +148,8 @@ TEST(MenuScroll, AQuickFlickMovesOnePageASlowDragSettlesOnTheNearest) {
 }
 
 TEST(MenuScroll, AFlickLongerThanTheViewGlidesOnAndSettlesOnTheNearestPage) {
-    MenuScroll m(40);  // 20 rows: 18 pages
-    ASSERT_EQ(m.snap->posCounts, 18);
+    MenuScroll m(40);  // 20 rows: 19 pages
+    ASSERT_EQ(m.snap->posCounts, 19);
     m.drag(2100, 0.2f);
     EXPECT_GT(m.y(), 1920) << "the content followed the finger past a whole view";
     ASSERT_TRUE(m.settle());
@@ -185,10 +186,10 @@ TEST(MenuScroll, NextAndPreviousScreenMoveOnePageAndStopAtTheEnds) {
         bool next;
         int to;
     };
-    for (Case c : {Case{0, true, 1}, Case{3, false, 2}, Case{5, true, 5}, Case{0, false, 0}}) {
+    for (Case c : {Case{0, true, 1}, Case{3, false, 2}, Case{6, true, 6}, Case{0, false, 0}}) {
         SCOPED_TRACE(testing::Message() << "from " << c.from << (c.next ? " next" : " previous"));
         MenuScroll m;
-        ASSERT_EQ(m.snap->posCounts, 6);
+        ASSERT_EQ(m.snap->posCounts, 7);
         m.snap->setPosition(c.from);
         m.h.step(1);
         if (c.next)
