@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "ads/admob_manager.h"
 #include "engine/audio/audio_source.h"
 #include "engine/physics/physics2d.h"
+#include "engine/platform/house_ads.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/graphic.h"
 #include "scene_flow/change_scene.h"
@@ -219,6 +221,69 @@ TEST(MenuGrid, EveryShapeGetsFullRowsOfFingerWideIconsEachReachableAndTappable) 
     engine::testing::touchUpWorld(v.h, 0, at);
     v.h.step();
     ASSERT_TRUE(v.waitFor("MgFixtureLandscape", 2.0f));
+    EXPECT_TRUE(v.h.log().errors().empty()) << v.h.log().errors().front();
+}
+
+// What each game's icon says when tapped: its scene (and for the hub, the toy it opens)
+// to the clip of its spoken name. A game added to the menu gets its line here.
+struct SpokenName {
+    const char* scene;
+    int gamePhone;
+    const char* clip;
+};
+constexpr SpokenName kSpokenNames[] = {
+    {"MgWhackAHamsterLandscape", -1, "game_whack_a_hamster"},
+    {"MgDancingElfLandscape", -1, "game_dancing_elf"},
+    {"MgSmashItAllLandscape", -1, "game_smash_it_all"},
+    {"MgGashapawLandscape", -1, "game_capsule_claw"},
+    {"MgToyHubLandscape", 0, "game_toy_phone"},
+    {"MgToyHubLandscape", 1, "game_toy_dj"},
+    {"MgToyHubLandscape", 2, "game_toy_guacamole"},
+    {"MgToyHubLandscape", 3, "game_toy_roulette"},
+    {"MgToyHubLandscape", 4, "game_toy_rocket"},
+    {"MgToyHubLandscape", 5, "game_toy_machine"},
+    {"MgFishingLandscape", -1, "game_fishing"},
+    {"MgLittleBlocksLandscape", -1, "game_little_blocks"},
+};
+
+TEST(MenuGrid, EveryIconSaysItsOwnGamesNameAndHasAHouseAdCard) {
+    GridVisit v(0);
+    v.screen(1920, 1080);  // every icon on the first screen
+    v.h.advance(5.0f);
+    const int count = static_cast<int>(v.icons.size());
+    ASSERT_GT(count, 0);
+    // Every finger down on its own icon at once, then lifted one a frame: each lift is a
+    // tap, and its game's name is said at once (the scene changes only 0.35 s later).
+    for (int i = 0; i < count; ++i)
+        engine::testing::touchDownWorld(v.h, i, worldOf(v.icons[static_cast<std::size_t>(i)]));
+    v.h.step();
+    for (int i = 0; i < count; ++i) {
+        const MenuGame& g = v.grid->games[static_cast<std::size_t>(i)];
+        SCOPED_TRACE(testing::Message() << g.scene << " " << g.gamePhone);
+        const SpokenName* expected = nullptr;
+        for (const SpokenName& n : kSpokenNames)
+            if (g.scene == n.scene && g.gamePhone == n.gamePhone) expected = &n;
+        ASSERT_NE(expected, nullptr) << "a game with no line in kSpokenNames";
+        engine::testing::touchUpWorld(v.h, i, worldOf(v.icons[static_cast<std::size_t>(i)]));
+        v.h.step();
+        const std::string voice = std::string("Voice ") + expected->clip;
+        GameObject* said = v.h.find(voice);
+        ASSERT_NE(said, nullptr) << "voiceIndex " << g.voiceIndex << " does not say "
+                                 << expected->clip;
+        said->setName("said");  // the next icon may say the same name only if it should
+    }
+    EXPECT_EQ(v.scene(), "MainMenu");
+    // The house ads promote every game of the menu (the hub's toys with one card).
+    auto* manager = v.h.find("Ads")->getComponent<AdmobManager>();
+    ASSERT_NE(manager, nullptr);
+    for (const MenuGame& g : v.grid->games) {
+        const auto& cards = manager->houseCards;
+        auto card = std::find_if(cards.begin(), cards.end(),
+                                 [&](const engine::HouseAdCard& c) { return c.scene == g.scene; });
+        ASSERT_NE(card, cards.end()) << g.scene << " has no house ad card";
+        EXPECT_FALSE(card->title.empty()) << g.scene;
+        EXPECT_TRUE(engine::Sprite::load(card->image)) << g.scene << ": " << card->image;
+    }
     EXPECT_TRUE(v.h.log().errors().empty()) << v.h.log().errors().front();
 }
 
