@@ -178,14 +178,16 @@ TEST(MenuGrid, EveryShapeGetsFullRowsOfFingerWideIconsEachReachableAndTappable) 
         }
         // At rest the first row is whole under the view's top edge.
         EXPECT_LE(rects[0][3], top[3] + 0.5f);
-        // Each row centred, the short last row too.
+        // Each row centred, the short last row too (measured at rest: one may pulse).
         for (int first = 0; first < count; first += s.columns) {
             const int last = std::min(count, first + s.columns) - 1;
-            EXPECT_NEAR((rects[static_cast<std::size_t>(first)][0] +
-                         rects[static_cast<std::size_t>(last)][2]) /
-                            2,
-                        static_cast<float>(s.w) / 2, 1.0f)
-                << "row of " << first;
+            auto x = [&](int i) {
+                return v.icons[static_cast<std::size_t>(i)]
+                    ->getComponent<engine::RectTransform>()
+                    ->anchoredPosition()
+                    .x;
+            };
+            EXPECT_NEAR(x(first) + x(last), 0.0f, 0.01f) << "row of " << first;
         }
         // Every icon is whole in view on some page, and there a touch at its centre finds
         // it while one just past its edge does not (the hit box follows the icon's size).

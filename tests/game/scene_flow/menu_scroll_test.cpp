@@ -4,6 +4,8 @@
 // page, and the position brought back on a return from a game.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <cmath>
 #include <memory>
 #include <string>
@@ -80,16 +82,16 @@ struct MenuScroll : FlowWorld {
 };
 
 TEST(MenuScroll, TheGridsRowsArePagesUpToTheOneThatShowsTheLastRow) {
-    MenuScroll m;  // 16 icons, 2 to a row: 8 rows, 2 of them in view at once
+    MenuScroll m;  // 16 icons, 2 to a row: 8 rows, 3 of them in view at once
     EXPECT_EQ(m.snap->columnsCount, 2);
     EXPECT_EQ(m.snap->spaicing, kRow);
-    ASSERT_EQ(m.snap->posCounts, 7);
-    EXPECT_EQ(m.snap->positionPages.back(), Vector2(0, 6 * kRow));
+    ASSERT_EQ(m.snap->posCounts, 6);
+    EXPECT_EQ(m.snap->positionPages.back(), Vector2(0, 5 * kRow));
     // The last page is the end of the scroll: nothing pulls the content off it.
     auto* view = m.h.find("MenuCanvas/ScrollView")->getComponent<engine::ScrollRect>();
-    m.snap->setPosition(6);
+    m.snap->setPosition(5);
     m.h.advance(1.0f);
-    EXPECT_FLOAT_EQ(m.y(), 6 * kRow);
+    EXPECT_FLOAT_EQ(m.y(), 5 * kRow);
     EXPECT_EQ(view->velocity(), Vector2(0, 0));
     // A 4:3 landscape tablet holds five to a row: four rows, two in view (the banner
     // takes more of a landscape screen's height), three pages, and the page the view was
@@ -119,7 +121,7 @@ TEST(MenuScroll, AQuickFlickMovesOnePageASlowDragSettlesOnTheNearest) {
         {2, -150, 0.2f, 1},                     // a flick down: one page back
         {2, -150, 0.5f, 2}, {0, 300, 0.6f, 1},  // slow, but past half a page
         {0, 80, 0.1f, 0},                       // quick but too short for a flick
-        {6, 150, 0.2f, 6},                      // a flick past the last page stays on it
+        {5, 150, 0.2f, 5},                      // a flick past the last page stays on it
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
@@ -148,8 +150,8 @@ TEST(MenuScroll, AQuickFlickMovesOnePageASlowDragSettlesOnTheNearest) {
 }
 
 TEST(MenuScroll, AFlickLongerThanTheViewGlidesOnAndSettlesOnTheNearestPage) {
-    MenuScroll m(40);  // 20 rows: 19 pages
-    ASSERT_EQ(m.snap->posCounts, 19);
+    MenuScroll m(40);  // 20 rows: 18 pages
+    ASSERT_EQ(m.snap->posCounts, 18);
     m.drag(2100, 0.2f);
     EXPECT_GT(m.y(), 1920) << "the content followed the finger past a whole view";
     ASSERT_TRUE(m.settle());
@@ -186,10 +188,10 @@ TEST(MenuScroll, NextAndPreviousScreenMoveOnePageAndStopAtTheEnds) {
         bool next;
         int to;
     };
-    for (Case c : {Case{0, true, 1}, Case{3, false, 2}, Case{6, true, 6}, Case{0, false, 0}}) {
+    for (Case c : {Case{0, true, 1}, Case{3, false, 2}, Case{5, true, 5}, Case{0, false, 0}}) {
         SCOPED_TRACE(testing::Message() << "from " << c.from << (c.next ? " next" : " previous"));
         MenuScroll m;
-        ASSERT_EQ(m.snap->posCounts, 7);
+        ASSERT_EQ(m.snap->posCounts, 6);
         m.snap->setPosition(c.from);
         m.h.step(1);
         if (c.next)
@@ -240,6 +242,34 @@ TEST(MenuScroll, AReturnFromAGameShowsTheMenuWhereItWasLeftUntilTheNextDrag) {
     EXPECT_FLOAT_EQ(m.y(), 3 * kRow);
     EXPECT_EQ(m.vibrations(70), 1);
     EXPECT_TRUE(m.h.log().errors().empty()) << m.h.log().errors().front();
+}
+
+TEST(MenuScroll, OnlyIconsInSightPulseWhereverTheViewRests) {
+    MenuScroll m;  // 16 icons, 3 rows of 2 in view
+    auto* sound = m.h.find("MenuUI")->getComponent<engine::AudioSource>();
+    for (int page : {0, 3}) {
+        SCOPED_TRACE(testing::Message() << "page " << page);
+        m.snap->setPosition(page);
+        std::vector<int> pulsed;
+        std::vector<bool> up(static_cast<std::size_t>(m.icons), false);
+        for (int f = 0; f < 40 * 60; ++f) {
+            m.h.step(1);
+            for (int i = 0; i < m.icons; ++i) {
+                const bool big = m.grid->transform()->child(i)->localScale().x > 1.001f;
+                if (big && !up[static_cast<std::size_t>(i)]) pulsed.push_back(i);
+                up[static_cast<std::size_t>(i)] = big;
+            }
+        }
+        ASSERT_GE(pulsed.size(), 8u);
+        std::set<int> which(pulsed.begin(), pulsed.end());
+        std::set<int> inView;
+        for (int i = 2 * page; i < 2 * page + 6; ++i)
+            inView.insert(i);
+        EXPECT_EQ(which, inView);
+        for (std::size_t k = 1; k < pulsed.size(); ++k)
+            EXPECT_NE(pulsed[k], pulsed[k - 1]);
+    }
+    EXPECT_NE(sound, nullptr);
 }
 
 }  // namespace
