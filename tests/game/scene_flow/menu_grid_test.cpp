@@ -16,6 +16,7 @@
 #include "engine/ui/graphic.h"
 #include "scene_flow/change_scene.h"
 #include "scene_flow/main_button.h"
+#include "scene_flow/main_menu_ui.h"
 #include "scene_flow/menu_grid.h"
 #include "scene_flow/menu_names.h"
 #include "scene_flow/snap_scroll_ui.h"
@@ -129,7 +130,12 @@ TEST(MenuGrid, EveryShapeGetsFullRowsOfFingerWideIconsEachReachableAndTappable) 
                             {800, 480, 6, 1.04f},      // a small window
                             {2560, 1440, 6, 1.111f}};  // a large one
     GridVisit v;                                       // the shipped games and eight more
-    v.h.advance(5.0f);  // popped in, the attract scroll back at its start
+    // Popped in, the attract scroll back at its start, and no pulse (it would start at
+    // 6 s), so that every icon is measured at its size.
+    v.h.advance(5.0f);
+    auto* ui = v.h.find("MenuUI")->getComponent<MainMenuUI>();
+    ASSERT_TRUE(ui->isRoutineRunning("IconsPulse"));
+    ui->stopRoutine("IconsPulse");
     auto* view = v.h.find("MenuCanvas/ScrollView")->getComponent<engine::RectTransform>();
     auto* logo = v.h.find("MenuCanvas/Logo")->getComponent<engine::RectTransform>();
     auto* padlock = v.h.find("ParentsCorner/ParentsButton")->getComponent<engine::RectTransform>();
@@ -159,7 +165,6 @@ TEST(MenuGrid, EveryShapeGetsFullRowsOfFingerWideIconsEachReachableAndTappable) 
         for (int i = 0; i < count; ++i) {
             auto r = GridVisit::onScreen(v.icons[static_cast<std::size_t>(i)]);
             rects.push_back(r);
-            // (Measured unscaled: one icon may be pulsing.)
             EXPECT_NEAR(v.icons[static_cast<std::size_t>(i)]
                             ->getComponent<engine::RectTransform>()
                             ->rect()
@@ -178,7 +183,7 @@ TEST(MenuGrid, EveryShapeGetsFullRowsOfFingerWideIconsEachReachableAndTappable) 
         }
         // At rest the first row is whole under the view's top edge.
         EXPECT_LE(rects[0][3], top[3] + 0.5f);
-        // Each row centred, the short last row too (measured at rest: one may pulse).
+        // Each row centred, the short last row too.
         for (int first = 0; first < count; first += s.columns) {
             const int last = std::min(count, first + s.columns) - 1;
             auto x = [&](int i) {
@@ -246,6 +251,8 @@ constexpr SpokenName kSpokenNames[] = {
     {"MgToyHubLandscape", 5, "game_toy_machine"},
     {"MgFishingLandscape", -1, "game_fishing"},
     {"MgLittleBlocksLandscape", -1, "game_little_blocks"},
+    {"MgDuckShooterLandscape", -1, "game_duck_shooter"},
+    {"MgSpacePortrait", -1, "game_space"},
 };
 
 TEST(MenuGrid, EveryIconSaysItsOwnGamesNameAndHasAHouseAdCard) {
