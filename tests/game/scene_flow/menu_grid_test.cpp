@@ -253,6 +253,7 @@ constexpr SpokenName kSpokenNames[] = {
     {"MgLittleBlocksLandscape", -1, "game_little_blocks"},
     {"MgDuckShooterLandscape", -1, "game_duck_shooter"},
     {"MgSpacePortrait", -1, "game_space"},
+    {"MgKnockKnockLandscape", -1, "game_knock_knock"},
 };
 
 TEST(MenuGrid, EveryIconSaysItsOwnGamesNameAndHasAHouseAdCard) {
