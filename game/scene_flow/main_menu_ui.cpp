@@ -5,6 +5,7 @@
 
 #include "engine/data/registry.h"
 #include "engine/data/settings.h"
+#include "engine/ui/scroll_rect.h"
 #include "scene_flow/menu_names.h"
 
 namespace {
@@ -111,10 +112,15 @@ Routine MainMenuUI::IconsPulse() {
     const int count = static_cast<int>(icons.size());
     if (count == 0) co_return;
     int last = -1;
+    std::vector<int> shown;
     for (;;) {
-        int pick = Random::range(0, count);
-        while (count > 1 && pick == last)
-            pick = Random::range(0, count);
+        // Only icons the child can see: with many games most of the grid is scrolled
+        // out of the view, and a pulse there would be a sound with nothing to show.
+        iconsInView(icons, shown);
+        const int choices = static_cast<int>(shown.size());
+        int pick = shown[static_cast<std::size_t>(Random::range(0, choices))];
+        while (choices > 1 && pick == last)
+            pick = shown[static_cast<std::size_t>(Random::range(0, choices))];
         last = pick;
         if (audioSource) audioSource->setPitch(Random::range(0.9f, 1.2f));
         oneShot(ClipScale, 0.5f);
@@ -126,6 +132,30 @@ Routine MainMenuUI::IconsPulse() {
         }
         co_await seconds(Random::range(2.5f, 4.5f));
     }
+}
+
+void MainMenuUI::iconsInView(const std::vector<Ref<Transform>>& icons, std::vector<int>& out) {
+    out.clear();
+    engine::RectTransform* g = grid();
+    Transform* parent = g ? g->transform()->parent() : nullptr;
+    auto* scroll = parent ? parent->getComponent<engine::ScrollRect>() : nullptr;
+    engine::RectTransform* view = scroll ? scroll->viewRect() : nullptr;
+    if (view) {
+        const auto v = view->worldCorners();  // bottom-left, top-left, top-right, bottom-right
+        const float slack = 0.01f * (v[1].y - v[0].y);
+        for (std::size_t i = 0; i < icons.size(); ++i) {
+            Transform* icon = icons[i].get();
+            auto* rt = icon ? icon->getComponent<engine::RectTransform>() : nullptr;
+            if (!rt) continue;
+            const auto c = rt->worldCorners();
+            if (c[0].y >= v[0].y - slack && c[1].y <= v[1].y + slack)
+                out.push_back(static_cast<int>(i));
+        }
+    }
+    // Not in a scroll view, or none in sight: any icon.
+    if (out.empty())
+        for (std::size_t i = 0; i < icons.size(); ++i)
+            out.push_back(static_cast<int>(i));
 }
 
 // ---- GameIconUI -------------------------------------------------------------------

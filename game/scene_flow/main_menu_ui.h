@@ -1,7 +1,7 @@
 #pragma once
 // The main menu's attract animation and sounds: the grid of icons ("IconsGrid") scrolls
 // once to show that it moves, the icons pop in one after another, and from 6 s on a
-// random icon pulses every few seconds, never the same one twice running.
+// random icon in sight pulses every few seconds, never the same one twice running.
 //
 // GameIconUI (on each icon) saves the grid's vertical scroll position under "MenuYPos"
 // when the icon is clicked; Menu keeps a rectangle's horizontal offset for the run.
@@ -46,6 +46,9 @@ class MainMenuUI : public Component {
     Routine SetScrolled();
     Routine IconsPulse();
     engine::RectTransform* grid();
+    // The indices of the icons wholly inside the grid's scroll view; all of them when
+    // the grid is in no scroll view or none is in sight.
+    void iconsInView(const std::vector<Ref<Transform>>& icons, std::vector<int>& out);
 };
 
 class GameIconUI : public Component, public engine::IPointerClickHandler {

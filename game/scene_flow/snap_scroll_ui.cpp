@@ -41,6 +41,9 @@ void SnapScrollUI::refreshPages() {
     for (int i = 0; i < posCounts; ++i)
         positionPages.emplace_back(0.0f, spaicing * static_cast<float>(i));
     if (posCounts > 0) currentPage = std::clamp(currentPage, 0, posCounts - 1);
+    // At rest the page is the one the content is on: pages that moved under it (a new
+    // screen shape, icons of another size) leave it on another page's number.
+    if (!dragging && !canLerping && posCounts > 0 && container) currentPage = GetNearestPage();
 }
 
 void SnapScrollUI::start() {

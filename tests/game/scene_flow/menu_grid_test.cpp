@@ -4,16 +4,22 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "ads/admob_manager.h"
 #include "engine/audio/audio_source.h"
+#include "engine/physics/physics2d.h"
+#include "engine/platform/house_ads.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/graphic.h"
 #include "scene_flow/change_scene.h"
 #include "scene_flow/main_button.h"
+#include "scene_flow/main_menu_ui.h"
 #include "scene_flow/menu_grid.h"
 #include "scene_flow/menu_names.h"
+#include "scene_flow/snap_scroll_ui.h"
 #include "tests/game/scene_flow/flow_fixture.h"
 
 using flowtest::FlowWorld;
@@ -98,57 +104,123 @@ TEST(MenuGrid, TheShippedListMakesTheIconsWithTheirArtSoundAndToy) {
     EXPECT_TRUE(v.h.log().errors().empty()) << v.h.log().errors().front();
 }
 
-TEST(MenuGrid, RowsFillTheWidthOfPortraitAndLandscapeScreensAndReflowOnResize) {
+// A rectangle's world corners as screen pixels: left, bottom, right, top.
+std::array<float, 4> screenRect(engine::RectTransform* rt) {
+    auto corners = rt->worldCorners();
+    Vector2 lo = engine::testing::worldToScreen({corners[0].x, corners[0].y});
+    Vector2 hi = engine::testing::worldToScreen({corners[2].x, corners[2].y});
+    return {lo.x, lo.y, hi.x, hi.y};
+}
+
+TEST(MenuGrid, EveryShapeGetsFullRowsOfFingerWideIconsEachReachableAndTappable) {
     struct Shape {
         int w, h;
         int columns;
+        float scale;  // of the icons' 400-unit size
     };
-    // 9:16, 3:4, 4:3, 16:9, 20:9: the canvas is 1920 units tall, so its width follows
-    // the shape.
-    const Shape shapes[] = {
-        {1080, 1920, 2}, {1440, 1920, 2}, {1920, 1440, 4}, {1920, 1080, 6}, {2400, 1080, 8}};
-    GridVisit v;        // the shipped games and eight more: full rows and a short one
-    v.h.advance(5.0f);  // popped in, the attract scroll back at its start
+    // The canvas is 1920 units tall, so its width follows the shape: the icons fill the
+    // row up to 1.15 times their size, and a narrow phone keeps two to a row.
+    const Shape shapes[] = {{1080, 1920, 2, 1.0f},     // 9:16
+                            {1080, 2340, 2, 0.806f},   // 9:19.5
+                            {1440, 1920, 3, 0.907f},   // 3:4 tablet
+                            {1920, 1440, 5, 0.992f},   // 4:3
+                            {1920, 1080, 6, 1.111f},   // 16:9
+                            {2400, 1080, 8, 1.047f},   // 20:9
+                            {2520, 1080, 8, 1.1f},     // 21:9
+                            {800, 480, 6, 1.04f},      // a small window
+                            {2560, 1440, 6, 1.111f}};  // a large one
+    GridVisit v;                                       // the shipped games and eight more
+    // Popped in, the attract scroll back at its start, and no pulse (it would start at
+    // 6 s), so that every icon is measured at its size.
+    v.h.advance(5.0f);
+    auto* ui = v.h.find("MenuUI")->getComponent<MainMenuUI>();
+    ASSERT_TRUE(ui->isRoutineRunning("IconsPulse"));
+    ui->stopRoutine("IconsPulse");
+    auto* view = v.h.find("MenuCanvas/ScrollView")->getComponent<engine::RectTransform>();
+    auto* logo = v.h.find("MenuCanvas/Logo")->getComponent<engine::RectTransform>();
+    auto* padlock = v.h.find("ParentsCorner/ParentsButton")->getComponent<engine::RectTransform>();
+    auto* snap = v.h.find("MenuCanvas/ScrollView")->getComponent<SnapScrollUI>();
     const int count = static_cast<int>(v.icons.size());
-    ASSERT_GE(count, 9);
     for (const Shape& s : shapes) {
         SCOPED_TRACE(testing::Message() << s.w << "x" << s.h);
         v.screen(s.w, s.h);
+        snap->setPosition(0);
+        v.h.step(2);
         EXPECT_EQ(v.grid->columns(), s.columns);
-        const float unitPx = static_cast<float>(s.h) / 1920.0f;  // screen pixels per unit
-        const int rows = (count + s.columns - 1) / s.columns;
+        EXPECT_NEAR(v.grid->scale(), s.scale, 0.002f);
+        const float unitPx = static_cast<float>(s.h) / 1920.0f;  // pixels per canvas unit
+        const float worldPx = unitPx * 100.0f;                   // pixels per world unit
+        // The header: the banner's strip, the logo under it, the view's top under both
+        // and under the grown-ups button.
+        const float banner = std::round(std::min(s.w, s.h) * 50.0f / 320.0f);
+        auto top = screenRect(view);
+        auto l = screenRect(logo);
+        EXPECT_LE(l[3], static_cast<float>(s.h) - banner + 0.5f);
+        EXPECT_GE(l[1], top[3] - 0.5f) << "the logo above the icons' view";
+        EXPECT_GE(screenRect(padlock)[1], top[3] - 0.5f) << "the padlock above it too";
+        EXPECT_TRUE(l[0] >= screenRect(padlock)[2] || l[2] <= screenRect(padlock)[0] ||
+                    l[1] >= screenRect(padlock)[3])
+            << "the logo clear of the padlock";
+        std::vector<std::array<float, 4>> rects;
         for (int i = 0; i < count; ++i) {
-            const int row = i / s.columns, col = i % s.columns;
             auto r = GridVisit::onScreen(v.icons[static_cast<std::size_t>(i)]);
-            EXPECT_NEAR(r[2] - r[0], 400 * unitPx, 1.0f);
-            // Across: inside the screen, 500 units from the one before.
+            rects.push_back(r);
+            EXPECT_NEAR(v.icons[static_cast<std::size_t>(i)]
+                            ->getComponent<engine::RectTransform>()
+                            ->rect()
+                            .width,
+                        400 * s.scale, 1.0f)
+                << "icon " << i;
+            EXPECT_GE((r[2] - r[0]) / worldPx, 1.4f) << "a finger wide, icon " << i;
             EXPECT_GE(r[0], 0.0f) << "icon " << i;
             EXPECT_LE(r[2], static_cast<float>(s.w)) << "icon " << i;
-            if (col > 0) {
-                auto prev = GridVisit::onScreen(v.icons[static_cast<std::size_t>(i - 1)]);
-                EXPECT_NEAR(r[0] - prev[0], 500 * unitPx, 1.0f) << "icon " << i;
-                EXPECT_NEAR(r[1], prev[1], 0.5f) << "icon " << i;
+            if (i > 0 && i % s.columns > 0) {  // clear of the one before in its row
+                EXPECT_GT(r[0], rects[static_cast<std::size_t>(i - 1)][2]) << "icon " << i;
             }
-            // Down: the first row's centre 660 units under the top, rows 440 apart.
-            EXPECT_NEAR(static_cast<float>(s.h) - (r[1] + r[3]) / 2, (660 + 440 * row) * unitPx,
-                        1.0f)
-                << "icon " << i;
+            if (i >= s.columns) {  // and of the one above
+                EXPECT_LT(r[3], rects[static_cast<std::size_t>(i - s.columns)][1]) << i;
+            }
         }
-        // Each row is centred, the short last row too.
-        for (int row = 0; row < rows; ++row) {
-            const int first = row * s.columns;
+        // At rest the first row is whole under the view's top edge.
+        EXPECT_LE(rects[0][3], top[3] + 0.5f);
+        // Each row centred, the short last row too.
+        for (int first = 0; first < count; first += s.columns) {
             const int last = std::min(count, first + s.columns) - 1;
-            auto a = GridVisit::onScreen(v.icons[static_cast<std::size_t>(first)]);
-            auto b = GridVisit::onScreen(v.icons[static_cast<std::size_t>(last)]);
-            EXPECT_NEAR((a[0] + b[2]) / 2, static_cast<float>(s.w) / 2, 1.0f) << "row " << row;
+            auto x = [&](int i) {
+                return v.icons[static_cast<std::size_t>(i)]
+                    ->getComponent<engine::RectTransform>()
+                    ->anchoredPosition()
+                    .x;
+            };
+            EXPECT_NEAR(x(first) + x(last), 0.0f, 0.01f) << "row of " << first;
         }
-        // The grid holds every row, so that the scroll view can reach the last, and with
-        // the room under it the view's last row page is exactly the end of the scroll.
-        auto* rt = v.grid->getComponent<engine::RectTransform>();
-        EXPECT_FLOAT_EQ(rt->rect().height, std::max(2320, 660 + 440 * (rows - 1) + 380));
+        // Every icon is whole in view on some page, and there a touch at its centre finds
+        // it while one just past its edge does not (the hit box follows the icon's size).
+        std::vector<bool> seen(static_cast<std::size_t>(count), false);
+        for (int page = 0; page < snap->posCounts; ++page) {
+            snap->setPosition(page);
+            v.h.step(1);
+            auto viewRect = screenRect(view);
+            for (int i = 0; i < count; ++i) {
+                GameObject* icon = v.icons[static_cast<std::size_t>(i)];
+                auto r = GridVisit::onScreen(icon);
+                if (r[1] < viewRect[1] - 0.5f || r[3] > viewRect[3] + 0.5f) continue;
+                seen[static_cast<std::size_t>(i)] = true;
+                Vector2 at = worldOf(icon);
+                auto hit = engine::Physics2D::pointQuery(at);
+                EXPECT_TRUE(hit && hit.transform->gameObject() == icon) << "icon " << i;
+                const float half = (r[2] - r[0]) / 2 / worldPx;
+                auto past = engine::Physics2D::pointQuery({at.x + half * 1.02f, at.y});
+                EXPECT_FALSE(past && past.transform->gameObject() == icon) << "icon " << i;
+            }
+        }
+        for (int i = 0; i < count; ++i)
+            EXPECT_TRUE(seen[static_cast<std::size_t>(i)]) << "icon " << i << " in view";
     }
-    // After the last reflow a tap on the last icon (one of the fixtures, in a lower row)
-    // opens its game.
+    // After the last reflow, on the last page, a tap on the last icon (one of the
+    // fixtures) opens its game.
+    snap->setPosition(snap->posCounts - 1);
+    v.h.step(1);
     GameObject* icon = v.icons.back();
     Vector2 at = worldOf(icon);
     engine::testing::touchDownWorld(v.h, 0, at);
@@ -156,6 +228,72 @@ TEST(MenuGrid, RowsFillTheWidthOfPortraitAndLandscapeScreensAndReflowOnResize) {
     engine::testing::touchUpWorld(v.h, 0, at);
     v.h.step();
     ASSERT_TRUE(v.waitFor("MgFixtureLandscape", 2.0f));
+    EXPECT_TRUE(v.h.log().errors().empty()) << v.h.log().errors().front();
+}
+
+// What each game's icon says when tapped: its scene (and for the hub, the toy it opens)
+// to the clip of its spoken name. A game added to the menu gets its line here.
+struct SpokenName {
+    const char* scene;
+    int gamePhone;
+    const char* clip;
+};
+constexpr SpokenName kSpokenNames[] = {
+    {"MgWhackAHamsterLandscape", -1, "game_whack_a_hamster"},
+    {"MgDancingElfLandscape", -1, "game_dancing_elf"},
+    {"MgSmashItAllLandscape", -1, "game_smash_it_all"},
+    {"MgGashapawLandscape", -1, "game_capsule_claw"},
+    {"MgToyHubLandscape", 0, "game_toy_phone"},
+    {"MgToyHubLandscape", 1, "game_toy_dj"},
+    {"MgToyHubLandscape", 2, "game_toy_guacamole"},
+    {"MgToyHubLandscape", 3, "game_toy_roulette"},
+    {"MgToyHubLandscape", 4, "game_toy_rocket"},
+    {"MgToyHubLandscape", 5, "game_toy_machine"},
+    {"MgFishingLandscape", -1, "game_fishing"},
+    {"MgLittleBlocksLandscape", -1, "game_little_blocks"},
+    {"MgDuckShooterLandscape", -1, "game_duck_shooter"},
+    {"MgSpacePortrait", -1, "game_space"},
+    {"MgKnockKnockLandscape", -1, "game_knock_knock"},
+};
+
+TEST(MenuGrid, EveryIconSaysItsOwnGamesNameAndHasAHouseAdCard) {
+    GridVisit v(0);
+    v.screen(1920, 1080);  // every icon on the first screen
+    v.h.advance(5.0f);
+    const int count = static_cast<int>(v.icons.size());
+    ASSERT_GT(count, 0);
+    // Every finger down on its own icon at once, then lifted one a frame: each lift is a
+    // tap, and its game's name is said at once (the scene changes only 0.35 s later).
+    for (int i = 0; i < count; ++i)
+        engine::testing::touchDownWorld(v.h, i, worldOf(v.icons[static_cast<std::size_t>(i)]));
+    v.h.step();
+    for (int i = 0; i < count; ++i) {
+        const MenuGame& g = v.grid->games[static_cast<std::size_t>(i)];
+        SCOPED_TRACE(testing::Message() << g.scene << " " << g.gamePhone);
+        const SpokenName* expected = nullptr;
+        for (const SpokenName& n : kSpokenNames)
+            if (g.scene == n.scene && g.gamePhone == n.gamePhone) expected = &n;
+        ASSERT_NE(expected, nullptr) << "a game with no line in kSpokenNames";
+        engine::testing::touchUpWorld(v.h, i, worldOf(v.icons[static_cast<std::size_t>(i)]));
+        v.h.step();
+        const std::string voice = std::string("Voice ") + expected->clip;
+        GameObject* said = v.h.find(voice);
+        ASSERT_NE(said, nullptr) << "voiceIndex " << g.voiceIndex << " does not say "
+                                 << expected->clip;
+        said->setName("said");  // the next icon may say the same name only if it should
+    }
+    EXPECT_EQ(v.scene(), "MainMenu");
+    // The house ads promote every game of the menu (the hub's toys with one card).
+    auto* manager = v.h.find("Ads")->getComponent<AdmobManager>();
+    ASSERT_NE(manager, nullptr);
+    for (const MenuGame& g : v.grid->games) {
+        const auto& cards = manager->houseCards;
+        auto card = std::find_if(cards.begin(), cards.end(),
+                                 [&](const engine::HouseAdCard& c) { return c.scene == g.scene; });
+        ASSERT_NE(card, cards.end()) << g.scene << " has no house ad card";
+        EXPECT_FALSE(card->title.empty()) << g.scene;
+        EXPECT_TRUE(engine::Sprite::load(card->image)) << g.scene << ": " << card->image;
+    }
     EXPECT_TRUE(v.h.log().errors().empty()) << v.h.log().errors().front();
 }
 

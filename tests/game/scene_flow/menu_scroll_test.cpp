@@ -4,6 +4,8 @@
 // page, and the position brought back on a return from a game.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <cmath>
 #include <memory>
 #include <string>
@@ -91,13 +93,14 @@ TEST(MenuScroll, TheGridsRowsArePagesUpToTheOneThatShowsTheLastRow) {
     m.h.advance(1.0f);
     EXPECT_FLOAT_EQ(m.y(), 5 * kRow);
     EXPECT_EQ(view->velocity(), Vector2(0, 0));
-    // A 4:3 landscape tablet holds four to a row: four rows, two pages, and the page the
-    // view was on is brought into range.
+    // A 4:3 landscape tablet holds five to a row: four rows, two in view (the banner
+    // takes more of a landscape screen's height), three pages, and the page the view was
+    // on is brought into range.
     m.h.world().system<engine::RenderSystem>().setScreenSize(1920, 1440);
     m.h.step(2);
-    EXPECT_EQ(m.snap->columnsCount, 4);
-    EXPECT_EQ(m.snap->posCounts, 2);
-    EXPECT_EQ(m.snap->currentPage, 1);
+    EXPECT_EQ(m.snap->columnsCount, 5);
+    EXPECT_EQ(m.snap->posCounts, 3);
+    EXPECT_EQ(m.snap->currentPage, 2);
     // A wide phone: two rows of eight, one page.
     m.h.world().system<engine::RenderSystem>().setScreenSize(2400, 1080);
     m.h.step(2);
@@ -239,6 +242,34 @@ TEST(MenuScroll, AReturnFromAGameShowsTheMenuWhereItWasLeftUntilTheNextDrag) {
     EXPECT_FLOAT_EQ(m.y(), 3 * kRow);
     EXPECT_EQ(m.vibrations(70), 1);
     EXPECT_TRUE(m.h.log().errors().empty()) << m.h.log().errors().front();
+}
+
+TEST(MenuScroll, OnlyIconsInSightPulseWhereverTheViewRests) {
+    MenuScroll m;  // 16 icons, 3 rows of 2 in view
+    auto* sound = m.h.find("MenuUI")->getComponent<engine::AudioSource>();
+    for (int page : {0, 3}) {
+        SCOPED_TRACE(testing::Message() << "page " << page);
+        m.snap->setPosition(page);
+        std::vector<int> pulsed;
+        std::vector<bool> up(static_cast<std::size_t>(m.icons), false);
+        for (int f = 0; f < 40 * 60; ++f) {
+            m.h.step(1);
+            for (int i = 0; i < m.icons; ++i) {
+                const bool big = m.grid->transform()->child(i)->localScale().x > 1.001f;
+                if (big && !up[static_cast<std::size_t>(i)]) pulsed.push_back(i);
+                up[static_cast<std::size_t>(i)] = big;
+            }
+        }
+        ASSERT_GE(pulsed.size(), 8u);
+        std::set<int> which(pulsed.begin(), pulsed.end());
+        std::set<int> inView;
+        for (int i = 2 * page; i < 2 * page + 6; ++i)
+            inView.insert(i);
+        EXPECT_EQ(which, inView);
+        for (std::size_t k = 1; k < pulsed.size(); ++k)
+            EXPECT_NE(pulsed[k], pulsed[k - 1]);
+    }
+    EXPECT_NE(sound, nullptr);
 }
 
 }  // namespace
