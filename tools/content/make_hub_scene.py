@@ -422,7 +422,7 @@ def wall(name, x0, y0, x1, y1):
 MACHINE_WALLS = [
     ("GlassLeft", -2.8, -0.4, -2.6, 4.3), ("GlassRight", 2.8, -0.4, 3.0, 4.3), ("GlassTop", -2.6, 4.3, 2.8, 4.5),
     ("PileFloor", -0.5, -0.6, 2.8, -0.4), ("ChuteLeft", -2.5, -1.4, -2.3, -0.4), ("ChuteRight", -0.5, -1.4, -0.3, -0.4),
-    ("TrayLeft", -2.7, -2.9, -2.5, -1.4), ("TrayRight", -0.3, -2.9, -0.1, -2.2),
+    ("TrayLeft", -2.7, -2.5, -2.5, -1.4), ("TrayRight", -0.3, -2.5, -0.1, -1.9),
 ]
 
 
@@ -472,9 +472,9 @@ def machine_animators():
 def bongo_stars():
     return {
         "duration": 0.6, "looping": False, "playOnAwake": False,
-        "startLifetime": [0.5, 0.8], "startSpeed": [2.5, 4.5], "startSize": [0.25, 0.45],
+        "startLifetime": [0.6, 0.9], "startSpeed": [3.0, 5.0], "startSize": [0.35, 0.6],
         "startRotation": [0, 360], "startColor": ["#ffe57a", "#ffb1e0"], "simulationSpace": "World",
-        "maxParticles": 40, "rateOverTime": 0, "bursts": [{"time": 0, "count": 14}],
+        "maxParticles": 40, "rateOverTime": 0, "bursts": [{"time": 0, "count": 18}],
         "shape": "Cone", "radius": 0.5, "angle": 40, "gravity": [0, -6],
         "sizeOverLifetime": [{"time": 0, "value": 1}, {"time": 1, "value": 0.3}],
         "colorOverLifetime": [{"time": 0, "color": "#ffffffff"}, {"time": 1, "color": "#ffffff00"}],
@@ -497,7 +497,7 @@ def machine_prizes():
             {"type": "BoxCollider2D", "size": [1.7, 1.9]},
             mtouch((PM, "playBongos", k), (PM, "playBongoParticles", k))], [
             obj("Stars", (0, 0.5), [{"type": "ParticleSystem", "preset": "particles:hub_machine_stars"}]),
-        ], scale=1.0 - 0.1 * k))
+        ], scale=1.3 - 0.1 * k))
     bongos = obj("PrizeBongos", (0, 0.6), None, drums, active=False)
     bounds = [(-4.7, -4.3), (4.7, -4.3), (4.7, 4.9), (-4.7, 4.9), (-4.7, -4.3)]
     ball = obj("PrizeBall", (0, 0), None, [
@@ -550,7 +550,7 @@ def price_machine():
         {"type": "AnimateGameObject", "typeAnimation": "Scale", "scale": 1.12, "duration": 0.35, "ease": "InOutSine",
          "repeat": True, "infinite": True, "loopType": "Yoyo", "playInit": False},
     ], active=False, tag="gift")
-    tray = obj("Tray", (-1.4, -3.0), [
+    tray = obj("Tray", (-1.4, -2.6), [
         {"type": "BoxCollider2D", "size": [2.6, 0.2]},
         {"type": "AudioSource", "playOnAwake": False, "clip": "clip:hub_machine_ding", "volume": 0.6},
         {"type": "CollitionDetect", "audio": "@PriceMachine/Tray#AudioSource",
@@ -560,8 +560,8 @@ def price_machine():
         obj("Sparkle", (0, 0.6), [{"type": "ParticleSystem", "preset": "particles:hub_machine_stars"}]),
         obj("Front", (0, 0.1), [msprite("hub_machine_tray_front", "Default", 9)]),
     ])
-    lever = obj("Lever", (0, -4.0), [{"type": "CircleCollider2D", "radius": 0.8, "offset": [0, 2.0]}], [
-        obj("Art", (0, 1.4), [msprite("hub_machine_lever", "Default", 10)]),
+    lever = obj("Lever", (0, -4.25), [{"type": "CircleCollider2D", "radius": 0.75, "offset": [0, 1.05]}], [
+        obj("Art", (0, 0.57), [msprite("hub_machine_lever", "Default", 10)]),
     ], tag="lever")
     grab = obj("GrabButton", (2.0, -3.2), [
         msprite("hub_machine_button", "Default", 10), {"type": "CircleCollider2D", "radius": 0.9},

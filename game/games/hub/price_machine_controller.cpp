@@ -263,6 +263,11 @@ Routine PriceMachineController::deliverGift() {
     isMovingY = true;
     canDeliver = false;
     if (AnimateGameObject* a = animation.get()) a->Pause();
+    // It flies forward, out of the machine: in front of the claw and the cabinet.
+    if (engine::SpriteRenderer* r = sprite.get()) {
+        r->sortingLayerName = DELIVER_LAYER;
+        r->sortingOrder = DELIVER_ORDER;
+    }
     Ref<engine::Collider2D> col = g->getComponent<engine::Collider2D>();
     if (col) col->isTrigger = true;
     // Held where it flies to: it would otherwise fall back out of the machine (and into

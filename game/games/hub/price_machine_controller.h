@@ -42,6 +42,8 @@ class PriceMachineController : public Component {
     static constexpr float ROCKET_NORMAL_SECONDS = 1.8f, ROCKET_ACTION_SECONDS = 1.5f;
     static constexpr float HELICOPTER_SECONDS = 3.0f;
     static constexpr int GIFT_ORDER = 2;
+    static constexpr const char* DELIVER_LAYER = "Foreground";
+    static constexpr int DELIVER_ORDER = 10;
 
     // Class-wide, shared with CollitionDetect and the hub.
     inline static bool canDeliver = false;  // a gift lies in the tray and may be tapped

@@ -62,7 +62,7 @@ struct Machine {
     void tap(const std::string& path) { tapAt(at(path)); }
     // A finger on the lever's knob, dragged to x and held there for `seconds`.
     void dragLever(float x, float seconds, bool release = true) {
-        Vector2 knob = at("PriceMachine/Lever") + Vector2{0, 2.0f};
+        Vector2 knob = at("PriceMachine/Lever") + Vector2{0, 1.05f};
         engine::testing::touchDownWorld(h, 0, knob);
         h.step();
         engine::testing::touchMoveWorld(h, 0, {x, knob.y});
