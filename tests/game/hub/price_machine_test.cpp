@@ -3,6 +3,7 @@
 // tray, gifts turning into the five prize shows, and leaving the machine at any moment.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <set>
@@ -22,6 +23,7 @@
 #include "engine/testing/harness.h"
 #include "engine/testing/harness_world.h"
 #include "games/hub/price_machine_controller.h"
+#include "robustness/touch_storm.h"
 #include "scene_flow/game.h"
 
 namespace {
@@ -38,12 +40,19 @@ struct Machine {
         : h(engine::testing::HarnessOptions{1.0 / 60.0, 4242}) {
         EXPECT_TRUE(engine::loadProject(h.world(), engine::contentDir()));
         Game::gameToPlay = toy;
+        open();
+    }
+    void open() {
         EXPECT_TRUE(h.loadScene("MgToyHubLandscape"));
         h.step();
         pm = GameObject::findObjectOfType<PriceMachineController>();
         game = GameObject::findObjectOfType<Game>();
         EXPECT_TRUE(pm && game);
         h.advance(0.3f);
+    }
+    bool inHub() {
+        return h.world().scenes().activeScene().name() == "MgToyHubLandscape" &&
+               GameObject::findObjectOfType<Game>() == game;
     }
 
     Vector2 at(const std::string& path) {
@@ -390,6 +399,46 @@ TEST(PriceMachine, LeavingAtAnyMomentLeavesACleanMachineThatGrabsOnReturn) {
         EXPECT_EQ(w.gifts(), 1);
         w.errorsNone();
     }
+}
+
+TEST(PriceMachine, AfterATouchStormTheMachineStillGrabs) {
+    Machine w;
+    std::size_t before = w.h.world().objectCount();
+    robustness::TouchStorm storm(w.h, 77);
+    for (int frame = 0; frame < 1800; ++frame) {
+        storm.feed();
+        w.h.step();
+        // Back to the machine whenever the storm leaves it (another toy, or the menu through
+        // the back button), so that it is stormed throughout.
+        if (!w.inHub()) {
+            storm.release();
+            Game::gameToPlay = Game::GAME_MACHINE;
+            w.open();
+            before = std::max(before, w.h.world().objectCount());
+        } else if (Game::game != Game::GAME_MACHINE && frame % 120 == 0) {
+            w.game->selectGame(Game::GAME_MACHINE);
+        }
+    }
+    storm.release();
+    w.h.step();
+    w.game->selectGame(Game::GAME_MACHINE);
+    w.h.advance(1.5f);
+    EXPECT_LE(w.gifts(), 1);
+    EXPECT_LT(w.h.world().objectCount(), before + 50);
+    // Whatever the storm left running plays out as a child would finish it.
+    for (int i = 0; i < 40 && w.pm->isMovingY; ++i) {
+        if (PriceMachineController::canDeliver) w.tapAt(w.gift());
+        for (int k : {0, 4})
+            if (w.pm->giftPrices[static_cast<std::size_t>(k)]->activeSelf())
+                w.tap(std::string("PriceMachine/Prizes/") + PRIZES[k]);
+        w.h.advance(1.0f);
+    }
+    ASSERT_FALSE(w.pm->isMovingY);
+    Vector3 rest = w.pm->originPoint->position();
+    w.pm->hand->setPosition(rest);
+    ASSERT_TRUE(w.grabToTray());
+    EXPECT_EQ(w.gifts(), 1);
+    w.errorsNone();
 }
 
 // Pictures of the main moments for a person to look at: TAPLAND_SHOTS=<folder>.
