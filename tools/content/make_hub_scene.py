@@ -410,8 +410,13 @@ def msprite(name, layer="Default", order=0, **kw):
     return c
 
 
-def mtouch(*pairs):
-    return {"type": "TouchGameObject", "touchFromOut": False, "onTouched": calls(*pairs)}
+def mtouch(*pairs, click=False):
+    """The machine's touchables take a finger that slides on as well: one pressed, slid off
+    and let go elsewhere would otherwise refuse every later press until its view reopens."""
+    ev = calls(*pairs)
+    if click:
+        ev.append({"target": "@GameController/ButtonSound#AudioSource", "call": "play"})
+    return {"type": "TouchGameObject", "touchFromOut": True, "onTouched": ev}
 
 
 def wall(name, x0, y0, x1, y1):
@@ -565,7 +570,7 @@ def price_machine():
     ], tag="lever")
     grab = obj("GrabButton", (2.0, -3.2), [
         msprite("hub_machine_button", "Default", 10), {"type": "CircleCollider2D", "radius": 0.9},
-        touch((PM, "takeGift"))])
+        mtouch((PM, "takeGift"), click=True), {"type": "TGOScaleAnimation", "scale": 1.15}])
     top = obj("TopMachine", (0, 0), None, [], active=False)
     return obj("PriceMachine", (0, 0), None, [
         ground(), clouds(),

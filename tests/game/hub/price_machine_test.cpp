@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -23,7 +24,6 @@
 #include "engine/testing/harness.h"
 #include "engine/testing/harness_world.h"
 #include "games/hub/price_machine_controller.h"
-#include "robustness/touch_storm.h"
 #include "scene_flow/game.h"
 
 namespace {
@@ -49,10 +49,6 @@ struct Machine {
         game = GameObject::findObjectOfType<Game>();
         EXPECT_TRUE(pm && game);
         h.advance(0.3f);
-    }
-    bool inHub() {
-        return h.world().scenes().activeScene().name() == "MgToyHubLandscape" &&
-               GameObject::findObjectOfType<Game>() == game;
     }
 
     Vector2 at(const std::string& path) {
@@ -404,24 +400,52 @@ TEST(PriceMachine, LeavingAtAnyMomentLeavesACleanMachineThatGrabsOnReturn) {
 TEST(PriceMachine, AfterATouchStormTheMachineStillGrabs) {
     Machine w;
     std::size_t before = w.h.world().objectCount();
-    robustness::TouchStorm storm(w.h, 77);
-    for (int frame = 0; frame < 1800; ++frame) {
-        storm.feed();
-        w.h.step();
-        // Back to the machine whenever the storm leaves it (another toy, or the menu through
-        // the back button), so that it is stormed throughout.
-        if (!w.inHub()) {
-            storm.release();
-            Game::gameToPlay = Game::GAME_MACHINE;
-            w.open();
-            before = std::max(before, w.h.world().objectCount());
-        } else if (Game::game != Game::GAME_MACHINE && frame % 120 == 0) {
-            w.game->selectGame(Game::GAME_MACHINE);
+    std::mt19937 rng(11);
+    // Five fingers over the machine, clear of the next, back and close-view buttons: half
+    // the presses aim at the lever, the button, the gift or a prize, and fingers slide.
+    std::uniform_real_distribution<float> x(-3.0f, 3.2f), y(-4.0f, 4.5f), p(0, 1);
+    const char* aims[] = {"PriceMachine/Lever",
+                          "PriceMachine/GrabButton",
+                          "PriceMachine/Prizes/PrizeRocket",
+                          "PriceMachine/Prizes/PrizeBongos/Drum0",
+                          "PriceMachine/Prizes/PrizeBall/Ball",
+                          "PriceMachine/Prizes/PrizeMonkey",
+                          "PriceMachine/Prizes/PrizeHelicopter"};
+    bool down[5] = {};
+    Vector2 at[5];
+    int grabs = 0;
+    for (int frame = 0; frame < 3600; ++frame) {
+        for (int f = 0; f < 5; ++f) {
+            if (!down[f] && p(rng) < 0.1f) {
+                at[f] = {x(rng), y(rng)};
+                if (p(rng) < 0.5f) {
+                    int k = static_cast<int>(p(rng) * 8);
+                    if (k == 7 && w.pm->actualSprite) {
+                        at[f] = w.gift();
+                    } else if (GameObject* o = w.h.find(aims[k % 7]); o && o->activeInHierarchy()) {
+                        Vector3 op = o->transform()->position();
+                        at[f] = {op.x, op.y + (k == 0 ? 1.05f : 0.0f)};
+                    }
+                }
+                engine::testing::touchDownWorld(w.h, f, at[f]);
+                down[f] = true;
+            } else if (down[f] && p(rng) < 0.2f) {
+                engine::testing::touchUpWorld(w.h, f, at[f]);
+                down[f] = false;
+            } else if (down[f] && p(rng) < 0.5f) {
+                at[f] = at[f] + Vector2{(p(rng) - 0.5f) * 0.6f, (p(rng) - 0.5f) * 0.6f};
+                engine::testing::touchMoveWorld(w.h, f, at[f]);
+            }
         }
+        bool busy = w.pm->isMovingY;
+        w.h.step();
+        if (!busy && w.pm->isMovingY) ++grabs;
+        ASSERT_LE(w.gifts(), 1) << "frame " << frame;
+        ASSERT_EQ(Game::game, Game::GAME_MACHINE) << "frame " << frame;
     }
-    storm.release();
-    w.h.step();
-    w.game->selectGame(Game::GAME_MACHINE);
+    for (int f = 0; f < 5; ++f)
+        if (down[f]) engine::testing::touchUpWorld(w.h, f, at[f]);
+    EXPECT_GT(grabs, 2) << "the storm grabbed";
     w.h.advance(1.5f);
     EXPECT_LE(w.gifts(), 1);
     EXPECT_LT(w.h.world().objectCount(), before + 50);
@@ -434,8 +458,9 @@ TEST(PriceMachine, AfterATouchStormTheMachineStillGrabs) {
         w.h.advance(1.0f);
     }
     ASSERT_FALSE(w.pm->isMovingY);
-    Vector3 rest = w.pm->originPoint->position();
-    w.pm->hand->setPosition(rest);
+    // Steered over the pile and grabbing, as at the start.
+    w.dragLever(0.7f, 1.0f);
+    ASSERT_GT(w.handX(), PriceMachineController::GRAB_MIN_X);
     ASSERT_TRUE(w.grabToTray());
     EXPECT_EQ(w.gifts(), 1);
     w.errorsNone();
