@@ -565,8 +565,8 @@ def price_machine():
         obj("Sparkle", (0, 0.6), [{"type": "ParticleSystem", "preset": "particles:hub_machine_stars"}]),
         obj("Front", (0, 0.1), [msprite("hub_machine_tray_front", "Default", 9)]),
     ])
-    lever = obj("Lever", (0, -4.25), [{"type": "CircleCollider2D", "radius": 0.75, "offset": [0, 1.05]}], [
-        obj("Art", (0, 0.57), [msprite("hub_machine_lever", "Default", 10)]),
+    lever = obj("Lever", (0, -4.2), [{"type": "CircleCollider2D", "radius": 0.75, "offset": [0, 0.98]}], [
+        obj("Art", (0, 0.75), [msprite("hub_machine_lever", "Default", 10)]),
     ], tag="lever")
     grab = obj("GrabButton", (2.0, -3.2), [
         msprite("hub_machine_button", "Default", 10), {"type": "CircleCollider2D", "radius": 0.9},

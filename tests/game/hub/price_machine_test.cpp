@@ -67,7 +67,7 @@ struct Machine {
     void tap(const std::string& path) { tapAt(at(path)); }
     // A finger on the lever's knob, dragged to x and held there for `seconds`.
     void dragLever(float x, float seconds, bool release = true) {
-        Vector2 knob = at("PriceMachine/Lever") + Vector2{0, 1.05f};
+        Vector2 knob = at("PriceMachine/Lever") + Vector2{0, 0.98f};
         engine::testing::touchDownWorld(h, 0, knob);
         h.step();
         engine::testing::touchMoveWorld(h, 0, {x, knob.y});
@@ -424,7 +424,7 @@ TEST(PriceMachine, AfterATouchStormTheMachineStillGrabs) {
                         at[f] = w.gift();
                     } else if (GameObject* o = w.h.find(aims[k % 7]); o && o->activeInHierarchy()) {
                         Vector3 op = o->transform()->position();
-                        at[f] = {op.x, op.y + (k == 0 ? 1.05f : 0.0f)};
+                        at[f] = {op.x, op.y + (k == 0 ? 0.98f : 0.0f)};
                     }
                 }
                 engine::testing::touchDownWorld(w.h, f, at[f]);

@@ -7,7 +7,7 @@ throw.
 Layout (world units at camera size 5, as the scene places it): the cabinet's centre at
 (0.1, 1.35) (it runs above the view); the glass x -2.6..2.8, y -0.4..4.3; the chute over x -2.3..-0.5 (its middle
 -1.4 is where the claw drops), the tray's floor at y -2.5; the claw rests at y 3.6; the
-lever turns about (0, -4.25); the grab button at (2.0, -3.2).
+lever turns about (0, -4.2); the grab button at (2.0, -3.2).
 """
 
 from svg_kit import (
@@ -114,7 +114,7 @@ def make_cabinet(sheet):
     s.add(path(rrect_d(tx0, ty0, tx1, ty1, 18), fill=None, stroke=NAVY, sw=6))
     # The control panel.
     s.add(rect(wx(-0.9), wy(-2.2), wx(3.0) - wx(-0.9), wy(-4.15) - wy(-2.2), 24, fill=lighter(LILAC, 0.2), sw=6))
-    s.add(ellipse(wx(0), wy(-4.2), 56, 18, fill=DARK, sw=5))
+    s.add(ellipse(wx(0), wy(-4.15), 50, 14, fill=DARK, sw=5))
     sheet.save("hub_machine_cabinet.svg", s, "The prize machine's cabinet (6 x 11.3 units, centre (0.1, 1.35); its top above the view): holes for the glass and the tray, marquee, control panel.")
     s = Svg(240, 60)
     s.add(rect(6, 6, 228, 48, 16, fill=LILAC), path("M30 20 L210 20", stroke=WHITE, sw=8, opacity=0.6))
@@ -134,10 +134,10 @@ def make_claw(sheet):
 
 
 def make_controls(sheet):
-    s = Svg(140, 220)
-    s.add(path("M70 100 L70 210", stroke=NAVY, sw=26), path("M70 100 L70 210", stroke=STEEL, sw=14))
+    s = Svg(140, 170)
+    s.add(path("M70 100 L70 160", stroke=NAVY, sw=26), path("M70 100 L70 160", stroke=STEEL, sw=14))
     s.add(circle(70, 62, 55, fill=RED), path("M40 40 Q54 20 78 18", stroke=WHITE, sw=10, opacity=0.6))
-    sheet.save("hub_machine_lever.svg", s, "The lever: stick and knob (1.4 x 2.2 units; it turns about its bottom middle, 1.05 below the centre; the knob's centre 0.48 above).")
+    sheet.save("hub_machine_lever.svg", s, "The lever: stick and knob (1.4 x 1.7 units; it turns about its stick's end, 0.75 below the centre; the knob's centre 0.23 above).")
     s = Svg(180, 180)
     s.add(circle(90, 98, 80, fill=shade(MINT, 0.35), stroke=None), circle(90, 88, 80, fill=MINT))
     s.add(path("M90 40 L90 70 M60 70 L120 70 M60 70 L54 118 L70 130 M120 70 L126 118 L110 130", stroke=NAVY, sw=10, fill=None))
@@ -208,6 +208,6 @@ def notes():
         "",
         "The prize machine (`hub_machine/`): cabinet and its inside centred at (0.1, 1.35); glass x -2.6..2.8, y -0.4..4.3;",
         "chute x -2.3..-0.5 (the claw drops at x -1.4), tray floor y -2.5; claw rest y 3.6, its arms",
-        "turn about (+-0.8, -0.3) of the carriage; lever pivot (0, -4.25), knob (0, -3.2); grab button (2.0, -3.2).",
+        "turn about (+-0.8, -0.3) of the carriage; lever pivot (0, -4.2), knob (0, -3.22); grab button (2.0, -3.2).",
         "",
     ]
