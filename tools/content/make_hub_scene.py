@@ -391,13 +391,236 @@ def rocket_game():
     ], active=False)
 
 
+# --- the prize machine ---------------------------------------------------------------------
+# Everything the machine needs lies under PriceMachine; its controller sits on GameController
+# (price_machine_controller()). Places are world units at camera size 5 and agree with the
+# layout numbers of tools/content/sprites/hub_machine.py.
+
+M = "sprite:hub_machine/"
+PM = "@GameController#PriceMachineController"
+MACHINE_REST = (0.6, 3.6)       # the claw at rest: over the gift pile, ready for a grab
+MACHINE_CHUTE = (-1.4, 3.6)     # over the chute (the claw's x range is -1.4..1.7)
+MACHINE_DELIVER = (0.3, 1.3)    # where a tapped gift flies to and grows
+MACHINE_ANIMATORS = {}
+
+
+def msprite(name, layer="Default", order=0, **kw):
+    c = {"type": "SpriteRenderer", "sprite": M + name, "sortingLayerName": layer, "sortingOrder": order}
+    c.update(kw)
+    return c
+
+
+def mtouch(*pairs, click=False):
+    """The machine's touchables take a finger that slides on as well: one pressed, slid off
+    and let go elsewhere would otherwise refuse every later press until its view reopens."""
+    ev = calls(*pairs)
+    if click:
+        ev.append({"target": "@GameController/ButtonSound#AudioSource", "call": "play"})
+    return {"type": "TouchGameObject", "touchFromOut": True, "onTouched": ev}
+
+
+def wall(name, x0, y0, x1, y1):
+    """A solid box of the machine between two corners (one of PriceMachineController.colliders)."""
+    return obj(name, ((x0 + x1) / 2, (y0 + y1) / 2), [{"type": "BoxCollider2D", "size": [x1 - x0, y1 - y0]}])
+
+
+MACHINE_WALLS = [
+    ("GlassLeft", -2.8, -0.4, -2.6, 4.3), ("GlassRight", 2.8, -0.4, 3.0, 4.3), ("GlassTop", -2.6, 4.3, 2.8, 4.5),
+    ("PileFloor", -0.5, -0.6, 2.8, -0.4), ("ChuteLeft", -2.5, -1.4, -2.3, -0.4), ("ChuteRight", -0.5, -1.4, -0.3, -0.4),
+    ("TrayLeft", -2.7, -2.5, -2.5, -1.4), ("TrayRight", -0.3, -2.5, -0.1, -1.9),
+]
+
+
+def machine_animators():
+    """The prizes' animator controllers (content/animations/hub_machine_*.controller.json)."""
+    def pos(path, keys):
+        return {"path": path, "property": "position", "keys": [{"time": t, "value": list(v)} for t, v in keys]}
+
+    def rot(path, keys):
+        return {"path": path, "property": "rotation", "keys": [{"time": t, "value": [0, 0, a]} for t, a in keys]}
+
+    def scl(path, keys):
+        return {"path": path, "property": "scale", "keys": [{"time": t, "value": list(v)} for t, v in keys]}
+
+    def state(name, loop, duration, curves):
+        return {"name": name, "loop": loop, "clip": {"duration": duration, "curves": curves}}
+
+    MACHINE_ANIMATORS["hub_machine_rocket"] = ("The prize machine's rocket: waiting with a small flame (\"idle\"), rumbling on\n// the spot (\"normal\", 1.8 s) and shooting up out of the view (\"accion\", 1.5 s).", {
+        "defaultState": "idle",
+        "states": [
+            state("idle", True, 0.8, [scl("Art/Flame", [(0, (0.35, 0.25)), (0.4, (0.4, 0.32)), (0.8, (0.35, 0.25))]),
+                                      pos("Art", [(0, (0, 0)), (0.4, (0, 0.08)), (0.8, (0, 0))])]),
+            state("normal", False, 1.8, [scl("Art/Flame", [(0, (0.4, 0.3)), (1.8, (0.7, 0.9))]),
+                                         pos("Art", [(0.1 * i, ((0.06 if i % 2 else -0.06), 0)) for i in range(18)] + [(1.8, (0, 0))])]),
+            state("accion", False, 1.5, [scl("Art/Flame", [(0, (0.7, 0.9)), (0.3, (0.9, 1.5)), (1.5, (1.0, 1.8))]),
+                                         pos("Art", [(0, (0, 0)), (0.2, (0, 0.3)), (1.5, (0, 12))])]),
+        ]})
+    clap = [(0, 0), (0.12, 1), (0.25, 0)]
+    MACHINE_ANIMATORS["hub_machine_monkey"] = ("The cymbal monkey: swaying while it waits (\"normal\"), clapping its cymbals\n// in a loop (\"accion\", one clap every 0.25 s, as its sound).", {
+        "defaultState": "normal",
+        "states": [
+            state("normal", True, 1.2, [rot("", [(0, -4), (0.6, 4), (1.2, -4)]),
+                                        rot("ArmLeft", [(0, 0), (0.6, -8), (1.2, 0)]), rot("ArmRight", [(0, 0), (0.6, 8), (1.2, 0)])]),
+            state("accion", True, 0.25, [rot("ArmLeft", [(t, -38 * k) for t, k in clap]), rot("ArmRight", [(t, 38 * k) for t, k in clap]),
+                                         pos("Body", [(0, (0, 0)), (0.12, (0, 0.1)), (0.25, (0, 0))])]),
+        ]})
+    spin = lambda d, n: scl("Rotor", [(d * i / (2 * n), ((1.0 if i % 2 == 0 else 0.15), 1)) for i in range(2 * n + 1)])
+    MACHINE_ANIMATORS["hub_machine_helicopter"] = ("The helicopter: hovering with its rotor turning (\"idle\") and taking off up\n// and to the right out of the view (\"action\", 3 s, the rotor much faster).", {
+        "defaultState": "idle",
+        "states": [
+            state("idle", True, 0.6, [spin(0.6, 2), pos("", [(0, (0, 0)), (0.3, (0, 0.08)), (0.6, (0, 0))])]),
+            state("action", False, 3.0, [spin(3.0, 30), pos("", [(0, (0, 0)), (0.8, (0, 0.8)), (3.0, (9, 8))]),
+                                         rot("", [(0, 0), (0.8, 0), (1.4, -12), (3.0, -15)])]),
+        ]})
+
+
+def bongo_stars():
+    return {
+        "duration": 0.6, "looping": False, "playOnAwake": False,
+        "startLifetime": [0.6, 0.9], "startSpeed": [3.0, 5.0], "startSize": [0.35, 0.6],
+        "startRotation": [0, 360], "startColor": ["#ffe57a", "#ffb1e0"], "simulationSpace": "World",
+        "maxParticles": 40, "rateOverTime": 0, "bursts": [{"time": 0, "count": 18}],
+        "shape": "Cone", "radius": 0.5, "angle": 40, "gravity": [0, -6],
+        "sizeOverLifetime": [{"time": 0, "value": 1}, {"time": 1, "value": 0.3}],
+        "colorOverLifetime": [{"time": 0, "color": "#ffffffff"}, {"time": 1, "color": "#ffffff00"}],
+        "sprite": M + "hub_machine_star", "sortingLayerName": "Foreground", "sortingOrder": 16,
+    }
+
+
+def machine_prizes():
+    """The five prizes, hidden until a gift turns into one (PriceMachineController.giftPrices)."""
+    rocket = obj("PrizeRocket", MACHINE_DELIVER, [
+        {"type": "Animator", "controller": "animator:hub_machine_rocket"},
+        {"type": "BoxCollider2D", "size": [2.0, 3.6]}, mtouch((PM, "playRocket"))], [
+        obj("Art", (0, 0), [sprite("hub_rocket", "Foreground", 12)], [
+            obj("Flame", (0, -2.0), [sprite("hub_rocket_flame", "Foreground", 11)], scale=[0.35, 0.25])]),
+    ], active=False)
+    drums = []
+    for k, x in enumerate((-0.8, 1.4)):
+        drums.append(obj("Drum%d" % k, (x, 0.4 + 0.2 * k), [
+            msprite("hub_machine_drum_%d" % k, "Foreground", 12),
+            {"type": "BoxCollider2D", "size": [1.7, 1.9]},
+            mtouch((PM, "playBongos", k), (PM, "playBongoParticles", k))], [
+            obj("Stars", (0, 0.5), [{"type": "ParticleSystem", "preset": "particles:hub_machine_stars"}]),
+        ], scale=1.3 - 0.1 * k))
+    bongos = obj("PrizeBongos", (0, 0.6), None, drums, active=False)
+    bounds = [(-4.7, -4.3), (4.7, -4.3), (4.7, 4.9), (-4.7, 4.9), (-4.7, -4.3)]
+    ball = obj("PrizeBall", (0, 0), None, [
+        obj("Ball", MACHINE_DELIVER, [
+            msprite("hub_machine_ball", "Foreground", 12),
+            {"type": "Rigidbody2D", "mass": 3, "angularDrag": 0.5},
+            {"type": "CircleCollider2D", "radius": 0.8, "material": {"friction": 0.3, "bounciness": 0.75}},
+            {"type": "AudioSource", "playOnAwake": False, "clip": "clip:hub_machine_ball", "volume": 0.6},
+            {"type": "ballToy"}]),
+        obj("Bounds", (0, 0), [{"type": "EdgeCollider2D", "points": [list(p) for p in bounds],
+                                "material": {"friction": 0.3, "bounciness": 0.5}}]),
+    ], active=False)
+    monkey = obj("PrizeMonkey", (0.3, 1.0), [
+        {"type": "Animator", "controller": "animator:hub_machine_monkey"},
+        {"type": "BoxCollider2D", "size": [2.6, 3.0]}, mtouch((PM, "playmonkey"))], [
+        obj("Body", (0, 0), [msprite("hub_machine_monkey", "Foreground", 12)]),
+        obj("ArmLeft", (-0.75, -0.05), None, [obj("Art", (-0.1, -0.6), [msprite("hub_machine_monkey_arm_left", "Foreground", 13)])]),
+        obj("ArmRight", (0.75, -0.05), None, [obj("Art", (0.1, -0.6), [msprite("hub_machine_monkey_arm_right", "Foreground", 13)])]),
+    ], active=False)
+    heli = obj("PrizeHelicopter", (0.3, 1.3), [
+        {"type": "Animator", "controller": "animator:hub_machine_helicopter"},
+        {"type": "BoxCollider2D", "size": [3.0, 2.4]}, mtouch((PM, "playHelicopter"))], [
+        obj("Body", (0, 0), [msprite("hub_machine_helicopter", "Foreground", 12)]),
+        obj("Rotor", (-0.2, 0.8), [msprite("hub_machine_rotor", "Foreground", 13)]),
+    ], active=False)
+    return obj("Prizes", (0, 0), None, [rocket, bongos, ball, monkey, heli])
+
+
 def price_machine():
+    machine_animators()
+    walls = [wall(*w) for w in MACHINE_WALLS]
+    arms = []
+    for side, sx in (("LeftArm", -1), ("RightArm", 1)):
+        # The arm turns about its top; its bar and hook are child colliders, so that the
+        # carriage's body holds a gift between the two hooks.
+        arms.append(obj(side, (0.8 * sx, -0.3), None, [
+            obj("Art", (0, -0.9), [msprite("hub_machine_arm_%s" % ("left" if sx < 0 else "right"), "Default", 4)]),
+            obj("Bar", (0, -0.85), [{"type": "BoxCollider2D", "size": [0.16, 1.7], "material": {"friction": 0.8, "bounciness": 0}}]),
+            obj("Hook", (-0.17 * sx, -1.62), [{"type": "BoxCollider2D", "size": [0.42, 0.14], "material": {"friction": 0.8, "bounciness": 0}}]),
+        ]))
+    hand = obj("Hand", MACHINE_REST, [{"type": "Rigidbody2D", "bodyType": "Kinematic"}], [
+        obj("Art", (0, 1.55), [msprite("hub_machine_hand", "Default", 5)]),
+        arms[0], arms[1],
+        obj("GiftPosition", (0, -1.12)),
+    ])
+    gift = obj("GiftTemplate", (0, 0), [
+        msprite("hub_machine_gift_0", "Default", 1),
+        {"type": "Rigidbody2D", "mass": 1, "constraints": "FreezeRotation"},
+        {"type": "BoxCollider2D", "size": [1.4, 1.4], "material": {"friction": 0.6, "bounciness": 0.1}},
+        {"type": "AnimateGameObject", "typeAnimation": "Scale", "scale": 1.12, "duration": 0.35, "ease": "InOutSine",
+         "repeat": True, "infinite": True, "loopType": "Yoyo", "playInit": False},
+    ], active=False, tag="gift")
+    tray = obj("Tray", (-1.4, -2.6), [
+        {"type": "BoxCollider2D", "size": [2.6, 0.2]},
+        {"type": "AudioSource", "playOnAwake": False, "clip": "clip:hub_machine_ding", "volume": 0.6},
+        {"type": "CollitionDetect", "audio": "@PriceMachine/Tray#AudioSource",
+         "audio2": "@PriceMachine/Tray/Thump#AudioSource", "particles": "@PriceMachine/Tray/Sparkle#ParticleSystem"},
+    ], [
+        obj("Thump", None, [{"type": "AudioSource", "playOnAwake": False, "clip": "clip:hub_machine_land", "volume": 0.7}]),
+        obj("Sparkle", (0, 0.6), [{"type": "ParticleSystem", "preset": "particles:hub_machine_stars"}]),
+        obj("Front", (0, 0.1), [msprite("hub_machine_tray_front", "Default", 9)]),
+    ])
+    lever = obj("Lever", (0, -4.2), [{"type": "CircleCollider2D", "radius": 0.75, "offset": [0, 0.98]}], [
+        obj("Art", (0, 0.75), [msprite("hub_machine_lever", "Default", 10)]),
+    ], tag="lever")
+    grab = obj("GrabButton", (2.0, -3.2), [
+        msprite("hub_machine_button", "Default", 10), {"type": "CircleCollider2D", "radius": 0.9},
+        mtouch((PM, "takeGift"), click=True), {"type": "TGOScaleAnimation", "scale": 1.15}])
     top = obj("TopMachine", (0, 0), None, [], active=False)
     return obj("PriceMachine", (0, 0), None, [
         ground(), clouds(),
-        obj("Machine", (0, -0.1), [sprite("hub_machine", "Default", 30)], scale=1.05),
+        obj("MachineBack", (0.1, 1.35), [msprite("hub_machine_back", "Default", -10)]),
+        obj("Machine", (0.1, 1.35), [msprite("hub_machine_cabinet", "Default", 8)]),
+        obj("Walls", (0, 0), None, walls),
+        obj("OriginPoint", MACHINE_REST), obj("InitialPoint", MACHINE_CHUTE), obj("DeliverPosition", MACHINE_DELIVER),
+        hand, gift, tray, lever, grab,
+        obj("Sounds", None, None, [obj("Arms", None, [{"type": "AudioSource", "playOnAwake": False,
+                                                       "clip": "clip:hub_machine_click", "volume": 0.6}])]),
+        machine_prizes(),
         top,
     ], active=False)
+
+
+def price_machine_controller():
+    prizes = ["@PriceMachine/Prizes/" + n for n in ("PrizeRocket", "PrizeBongos", "PrizeBall", "PrizeMonkey", "PrizeHelicopter")]
+    return {
+        "type": "PriceMachineController",
+        "touchHandler": "@GameController#TouchHandler",
+        "hand": "@PriceMachine/Hand", "leftArm": "@PriceMachine/Hand/LeftArm", "rightArm": "@PriceMachine/Hand/RightArm",
+        "lever": "@PriceMachine/Lever", "gift": "@PriceMachine/GiftTemplate",
+        "giftPosition": "@PriceMachine/Hand/GiftPosition", "deliverPosition": "@PriceMachine/DeliverPosition",
+        "originPoint": "@PriceMachine/OriginPoint", "initialPoint": "@PriceMachine/InitialPoint",
+        "gifts": [M + "hub_machine_gift_%d" % k for k in range(5)],
+        "giftPrices": prizes,
+        "colliders": ["@PriceMachine/Walls/%s#BoxCollider2D" % w[0] for w in MACHINE_WALLS] + ["@PriceMachine/Tray#BoxCollider2D"],
+        "rocket": "@PriceMachine/Prizes/PrizeRocket#Animator",
+        "monkey": "@PriceMachine/Prizes/PrizeMonkey#Animator",
+        "helicopter": "@PriceMachine/Prizes/PrizeHelicopter#Animator",
+        "particlesBongo": ["@PriceMachine/Prizes/PrizeBongos/Drum%d/Stars#ParticleSystem" % k for k in range(2)],
+        "bongos": ["clip:hub_machine_bongo_0", "clip:hub_machine_bongo_1"],
+        "helicopterSounds": ["clip:hub_machine_heli_idle", "clip:hub_machine_heli_takeoff"],
+        "monkeyDish": "clip:hub_machine_cymbals", "scaleGift": "clip:hub_machine_grow",
+        "rocketLaunch": "clip:hub_rocket_launch", "handMovementY": "clip:hub_machine_motor",
+        "handBeganMovement": "clip:hub_machine_move", "handEndMovement": "clip:hub_machine_stop",
+        "audio2": "@PriceMachine/Sounds/Arms#AudioSource",
+        "speedMovement": 3.5,
+    }
+
+
+def write_machine_content():
+    for name, (comment, data) in MACHINE_ANIMATORS.items():
+        with open(os.path.join(ROOT, "content", "animations", name + ".controller.json"), "w") as f:
+            f.write("// " + comment + "\n// Made by tools/content/make_hub_scene.py.\n" + json.dumps(data, indent=1) + "\n")
+        print(os.path.join("content", "animations", name + ".controller.json"))
+    with open(os.path.join(ROOT, "content", "particles", "hub_machine_stars.json"), "w") as f:
+        f.write("// The prize machine: a burst of stars from a drum or the tray. Made by tools/content/make_hub_scene.py.\n"
+                + json.dumps(bongo_stars(), indent=1) + "\n")
+    print(os.path.join("content", "particles", "hub_machine_stars.json"))
 
 
 def close_view():
@@ -478,7 +701,7 @@ def game_controller():
         {"type": "DjController", "ball": "@Rollabo/TopDJ/DiscoBall", "line": "@Rollabo/TopDJ/BallLine",
          "light": "@Rollabo/TopDJ/Light", "finalPosition": "@Rollabo/TopDJ/BallFinal", "rotationSpeed": 90},
         guacamole_controller(),
-        {"type": "PriceMachineController"},
+        price_machine_controller(),
         {"type": "Game", "songs": songs, "player": "@GameController/SongPlayer#AudioSource",
          "gameUI": "@GameController#GameUI",
          "guacamoleController": "@GameController#GuacamoleController",
@@ -535,6 +758,7 @@ def main():
     with open(OUT, "w") as f:
         f.write(HEADER + text + "\n")
     print(os.path.relpath(OUT, ROOT))
+    write_machine_content()
 
 
 if __name__ == "__main__":

@@ -1154,6 +1154,125 @@ def _():
     return out, ["lowpass", 4500]
 
 
+# --- the hub's prize machine --------------------------------------------------------------
+
+
+@recipe("hub_machine_motor", "The prize machine's claw going down and up (handMovementY): a soft motor whirr.")
+def _():
+    d = 1.0
+    out = buffer(d)
+    hum = osc(sweep(110, 150, d), "square", vibrato=(18, 0.03))
+    add(out, env_adsr(svf(hum, 700, mode="low"), 0.05, 0.1, 0.8, 0.2), 0, 0.5)
+    add(out, env_adsr(svf(noise(d, 90), 1500, q=1.5, mode="band"), 0.05, 0.1, 0.7, 0.2), 0, 0.2)
+    return out, []
+
+
+@recipe("hub_machine_move", "The claw starting to move sideways (handBeganMovement): a little rising whirr.")
+def _():
+    out = buffer(0.35)
+    add(out, env_adsr(svf(osc(sweep(140, 260, 0.3), "square"), 900, mode="low"), 0.02, 0.05, 0.7, 0.1), 0, 0.6)
+    return out, []
+
+
+@recipe("hub_machine_stop", "The claw stopping (handEndMovement): a soft clunk.")
+def _():
+    out = buffer(0.2)
+    add(out, env_exp(osc(sweep(260, 120, 0.1)), 0.04, attack=0.002), 0, 0.8)
+    add(out, env_exp(svf(noise(0.05, 91), 1800, mode="band"), 0.01, attack=0.001), 0, 0.3)
+    return out, []
+
+
+@recipe("hub_machine_click", "The claw's arms opening or closing (audio2): a metal click.")
+def _():
+    out = buffer(0.15)
+    add(out, env_exp(svf(noise(0.05, 92), 3200, q=3.0, mode="band"), 0.01, attack=0.0005), 0, 0.8)
+    add(out, env_exp(osc(const(1500, 0.06)), 0.012, attack=0.0005), 0.03, 0.4)
+    return out, []
+
+
+@recipe("hub_machine_land", "A gift dropping into the tray: a padded thump.")
+def _():
+    out = buffer(0.3)
+    add(out, env_exp(osc(sweep(180, 70, 0.15)), 0.06, attack=0.002), 0, 0.9)
+    add(out, env_exp(svf(noise(0.1, 93), 900, q=0.8, mode="band"), 0.03, attack=0.001), 0, 0.4)
+    return out, []
+
+
+@recipe("hub_machine_ding", "The gift waiting in the tray (0.3 s after it lands): a bright two-note ding.")
+def _():
+    out = buffer(0.6)
+    add(out, bell(86, 0.5, 0.2), 0, 0.6)
+    add(out, bell(93, 0.5, 0.2), 0.1, 0.7)
+    return out, []
+
+
+@recipe("hub_machine_grow", "A tapped gift growing into its prize (scaleGift): a rising sparkle over 1 s.")
+def _():
+    out = buffer(1.1)
+    add(out, env_adsr(osc(sweep(300, 1200, 1.0), "triangle", vibrato=(9, 0.03)), 0.05, 0.2, 0.7, 0.2), 0, 0.4)
+    for i, m in enumerate((84, 88, 91, 96, 100)):
+        add(out, bell(m, 0.3, 0.1), 0.15 + 0.17 * i, 0.3)
+    return out, []
+
+
+def bongo(f0, seed):
+    out = buffer(0.35)
+    add(out, env_exp(osc(sweep(f0 * 1.6, f0, 0.05) + const(f0, 0.25)), 0.07, attack=0.001), 0, 0.9)
+    add(out, env_exp(svf(noise(0.04, seed), 2500, mode="band"), 0.008, attack=0.0005), 0, 0.35)
+    return out
+
+
+@recipe("hub_machine_bongo_0", "The big bongo drum tapped: a round low bong.")
+def _():
+    return bongo(190, 94), []
+
+
+@recipe("hub_machine_bongo_1", "The small bongo drum tapped: a higher bong.")
+def _():
+    return bongo(290, 95), []
+
+
+@recipe("hub_machine_ball", "The ball prize pushed or bouncing: a springy boing.")
+def _():
+    out = buffer(0.35)
+    add(out, env_exp(osc(sweep(220, 520, 0.25), vibrato=(28, 0.08)), 0.12, attack=0.002), 0, 0.8)
+    return out, []
+
+
+@recipe("hub_machine_cymbals", "The monkey's cymbals (they loop while it plays): a clash and a shimmer, 0.5 s.")
+def _():
+    d = 0.5
+    out = buffer(d)
+    add(out, env_exp(svf(noise(d, 96), 6500, q=0.7, mode="band"), 0.14, attack=0.001), 0, 0.8)
+    add(out, env_exp(svf(noise(d, 97), 9000, q=0.9, mode="high"), 0.08, attack=0.001), 0, 0.3)
+    return out, []
+
+
+def chops(d, rate0, rate1, seed):
+    out = buffer(d)
+    t, i = 0.0, 0
+    while t < d - 0.06:
+        add(out, env_exp(svf(noise(0.06, seed + i), 500, q=1.2, mode="low"), 0.02, attack=0.002), t, 0.8)
+        rate = rate0 + (rate1 - rate0) * t / d
+        t += 1.0 / rate
+        i += 1
+    return out
+
+
+@recipe("hub_machine_heli_idle", "The helicopter waiting (helicopterSounds[0], looping): its rotor chopping, 0.6 s.")
+def _():
+    # Whole beats in the loop, so that it repeats without a seam.
+    return chops(0.6, 10, 10, 300), []
+
+
+@recipe("hub_machine_heli_takeoff", "The helicopter taking off (helicopterSounds[1]): the rotor speeding up with an engine rising, 1.5 s.")
+def _():
+    d = 1.5
+    out = chops(d, 10, 24, 400)
+    add(out, env_adsr(svf(osc(sweep(120, 320, d), "saw"), 800, mode="low"), 0.1, 0.2, 0.8, 0.3), 0, 0.3)
+    return out, []
+
+
 def build(name, out_dir, as_wav=False):
     fn, _ = RECIPES[name]
     samples, effects = fn()
