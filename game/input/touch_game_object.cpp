@@ -36,6 +36,7 @@ void TouchGameObject::onEnable() {
     isOutGameObject = true;
     isTouching = false;
     actualTouchFingerId = -1;
+    touchingFinger_ = -1;
 }
 
 void TouchGameObject::claim(int f, Vector2 p) {
@@ -64,6 +65,7 @@ void TouchGameObject::onTouchBegan(int f, Vector2 p) {
     isOutGameObject = false;
     fingerIds.push_back(f);
     isTouching = true;
+    touchingFinger_ = f;
     onTouched.invoke();
     call(touchBeganCallback, f, p);
     actualTouchFingerId = f;
@@ -87,6 +89,12 @@ void TouchGameObject::onTouchEnded(int f, Vector2 p) {
         it != takenOverFingers.end()) {
         takenOverFingers.erase(it);
         unclaim(f);
+    }
+    // The touch that began here is over, wherever the finger went: a finger that slid off
+    // and lifted elsewhere must not leave the object refusing every later press.
+    if (f == touchingFinger_) {
+        isTouching = false;
+        touchingFinger_ = -1;
     }
     if (f != actualTouchFingerId || isOutGameObject) return;
     // No point query: lifting the finger lets go wherever it is.

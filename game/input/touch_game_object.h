@@ -49,4 +49,6 @@ class TouchGameObject : public TouchHandlerInterface {
   private:
     void claim(int touchFingerId, Vector2 touchPosition);
     void release(int touchFingerId, Vector2 touchPosition);
+    // The finger whose touch began on the object (isTouching), until it lifts.
+    int touchingFinger_ = -1;
 };

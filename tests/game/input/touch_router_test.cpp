@@ -135,22 +135,36 @@ TEST(TouchRouter, SlidingOffReleasesAtOnceAndTheLiftOutsideSaysNothingMore) {
     s.h.step(1);
     EXPECT_EQ(s.take(), (V{"A on", "A+0", "A off", "A-0"}));
     EXPECT_TRUE(a->isOutGameObject);
-    EXPECT_TRUE(a->isTouching) << "a slide-out leaves isTouching set";
+    EXPECT_TRUE(a->isTouching) << "a slide-out leaves isTouching set while the finger is down";
     touchUpWorld(s.h, 0, {4, 0});
     s.h.step(1);
     EXPECT_TRUE(s.take().empty());
+    EXPECT_FALSE(a->isTouching) << "lifted elsewhere, the touch that began on it is over";
+}
 
-    // While isTouching is left set a new press is refused as a Began claim, and the
-    // slide-in path claims it one frame later; the lift then clears isTouching.
-    touchDownWorld(s.h, 0, {0, 0});
-    s.h.step(1);
-    EXPECT_TRUE(s.take().empty());
-    s.h.step(1);
-    EXPECT_EQ(s.take(), (V{"A on", "A+0"}));
-    touchUpWorld(s.h, 0, {0, 0});
-    s.h.step(1);
-    EXPECT_EQ(s.take(), (V{"A off", "A-0"}));
-    EXPECT_FALSE(a->isTouching);
+// A button that takes no finger from outside (the hub's), pressed, slid off and let go
+// elsewhere, answers the next press at once (it used to refuse every later press).
+TEST(TouchRouter, AButtonSlidOffAndLetGoElsewhereAnswersTheNextPress) {
+    for (bool fromOut : {false, true}) {
+        SCOPED_TRACE(fromOut ? "touchFromOut" : "no touchFromOut");
+        RouterScene s;
+        TouchGameObject* a = s.touchable("A", {0, 0});
+        a->touchFromOut = fromOut;
+        s.ready();
+        touchDownWorld(s.h, 0, {0, 0});
+        s.h.step(1);
+        touchMoveWorld(s.h, 0, {4, 0});
+        s.h.step(1);
+        touchUpWorld(s.h, 0, {4, 0});
+        s.h.step(1);
+        s.take();
+        touchDownWorld(s.h, 1, {0, 0});
+        s.h.step(1);
+        EXPECT_EQ(s.take(), (V{"A on", "A+1"}));
+        touchUpWorld(s.h, 1, {0, 0});
+        s.h.step(1);
+        EXPECT_EQ(s.take(), (V{"A off", "A-1"}));
+    }
 }
 
 TEST(TouchRouter, AFingerThatWentDownElsewhereSlidesInUnlessTouchFromOutIsOff) {
