@@ -109,7 +109,7 @@ struct Machine {
     // Grab button, then the claw's whole trip until the gift lies in the tray.
     bool grabToTray() {
         tap("PriceMachine/GrabButton");
-        return h.stepUntil([this] { return PriceMachineController::canDeliver; }, 16.0f);
+        return h.stepUntil([] { return PriceMachineController::canDeliver; }, 16.0f);
     }
     // Taps the gift in the tray and waits for its prize.
     int deliver() {
