@@ -2,15 +2,11 @@
 // own rhythm keeps alive, replaced as they leave or fall), and a finger tapping at a duck
 // whenever a tomato is ready, so that tomatoes fly, land, splash and ducks flip and fall
 // all the time. The figure is one whole headless frame (update, physics with the 3D
-// trigger volumes, routines, tweens, particles, audio mixing on the loopback device); p50
-// and p99 of the frames are counters, with the process's peak resident memory.
+// trigger volumes, routines, tweens, particles, audio mixing on the loopback device), its
+// wall and thread-CPU p50/p99 as counters, with the process's peak resident memory.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
-#include <algorithm>
-#include <chrono>
-#include <vector>
-
+#include "bench/frame_times.h"
 #include "engine/data/content.h"
 #include "engine/data/project.h"
 #include "engine/testing/harness.h"
@@ -29,7 +25,7 @@ void BM_DuckShooterBusyGallery(benchmark::State& state) {
     }
     h.step();
     auto* ctl = GameObject::findObjectOfType<GameControllerMgDuckShooter>();
-    std::vector<double> frames;
+    bench::FrameTimes times;
     bool down = false;
     int throws = 0;
     for (auto _ : state) {
@@ -47,21 +43,10 @@ void BM_DuckShooterBusyGallery(benchmark::State& state) {
             down = true;
             ++throws;
         }
-        auto t0 = std::chrono::steady_clock::now();
-        h.step();
-        frames.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
-                .count());
+        times.time([&] { h.step(); });
     }
-    std::sort(frames.begin(), frames.end());
-    if (!frames.empty()) {
-        state.counters["p50_ms"] = frames[frames.size() / 2];
-        state.counters["p99_ms"] = frames[frames.size() * 99 / 100];
-    }
+    times.report(state);
     state.counters["throws"] = throws;
-    rusage ru{};
-    getrusage(RUSAGE_SELF, &ru);
-    state.counters["peak_rss_MB"] = static_cast<double>(ru.ru_maxrss) / 1024.0;
 }
 BENCHMARK(BM_DuckShooterBusyGallery)->Unit(benchmark::kMillisecond)->Iterations(3000);
 

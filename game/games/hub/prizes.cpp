@@ -5,14 +5,6 @@
 #include "engine/physics/collider2d.h"
 #include "engine/physics/physics2d.h"
 
-namespace {
-
-Transform* parentOr(const Ref<Transform>& parent) {
-    return parent ? parent.get() : nullptr;
-}
-
-}  // namespace
-
 // ---- Balloon ----------------------------------------------------------------------------
 
 void Balloon::awake() {
@@ -113,7 +105,7 @@ Routine FoodController::WaitAndSpwan(int food) {
                 r->sprite = foodsImages[static_cast<std::size_t>(food)];
         GameObject* copy =
             engine::instantiate(food0, food0->transform()->position(),
-                                engine::quaternionFromEuler({0, 0, 0}), parentOr(itemsParent));
+                                engine::quaternionFromEuler({0, 0, 0}), itemsParent.get());
         copy->setActive(true);
         food0->transform()->setPosition(self->position());
         ++foodCounter;
@@ -214,7 +206,7 @@ void Spawnballs::spawn() {
         GameObject* ball = Objects[i].get();
         if (!ball) continue;
         // Placed on the generator, which stands where the roulette's prizes show.
-        Transform* parent = parentOr(itemsParent);
+        Transform* parent = itemsParent.get();
         Vector3 base = parent ? parent->position() : Vector3{0, 0, 0};
         GameObject* copy = engine::instantiate(ball, {base.x + kAt[i].x, base.y + kAt[i].y, 0},
                                                engine::quaternionFromEuler({0, 0, 0}), parent);

@@ -159,7 +159,6 @@ TEST_P(TouchStormTest, FiveMinutesOfRandomTouches) {
     h.advance(1.5f);
     if (h.world().scenes().activeScene().name() != scene) {
         ASSERT_TRUE(h.loadScene(scene));
-        countHandlers();
     }
     // An interstitial the storm earned between games covers the scene until it closes.
     auto& ads = h.world().system<engine::HouseAdSystem>();

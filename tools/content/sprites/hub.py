@@ -118,7 +118,7 @@ def glasses(k, ox=0, oy=0):
     """Glasses k in a 360 x 140 box; the lenses' centres 140 apart at y 70."""
     L, R, y = ox + 110, ox + 250, oy + 70
     f = []
-    if k == 0:  # round specs
+    if k == 0:  # round glasses
         f += [circle(L, y, 52, fill=WHITE, sw=9, opacity=0.5), circle(R, y, 52, fill=WHITE, sw=9, opacity=0.5)]
         f.append(path("M%d %d Q%d %d %d %d" % (L + 52, y, ox + 180, y - 20, R - 52, y), stroke=NAVY, sw=9))
     elif k == 1:  # dark sunglasses
