@@ -7,6 +7,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <string>
+#include <vector>
+
+#include <stdlib.h>
 
 #include "engine/anim/animator.h"
 #include "engine/anim/skeleton_data.h"
@@ -28,9 +32,11 @@ std::string replaceHole(std::string text, const std::string& value) {
 class ContentJson : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("tapland_json_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-               "_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+        // A folder of its own: the tests of this fixture run side by side in separate
+        // processes, and one's tear-down must not take the other's files.
+        std::string tmpl = (fs::temp_directory_path() / "tapland_json_XXXXXX").string();
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+        dir = tmpl;
         fs::create_directories(dir / "particles");
         engine::setContentDir(dir);
     }
