@@ -36,8 +36,10 @@ add_library(tapland_deps INTERFACE)
 target_include_directories(tapland_deps SYSTEM INTERFACE ${OPENAL_INCLUDE_DIR})
 target_link_libraries(tapland_deps INTERFACE tapland_public_deps
     SDL2::SDL2 SDL2_image::SDL2_image SDL2_ttf::SDL2_ttf box2d::box2d pugixml::pugixml
-    ${OPENAL_LIBRARY} CURL::libcurl Threads::Threads
+    ${OPENAL_LIBRARY} Threads::Threads
     PkgConfig::SNDFILE PkgConfig::UTF8PROC ${CMAKE_DL_LIBS})
-# ffmpeg's headers only: engine/video opens the libraries while a video plays.
+# ffmpeg's and libcurl's headers only: engine/video opens the video libraries while a video
+# plays, engine/platform libcurl on the first connectivity probe.
+target_include_directories(tapland_deps SYSTEM INTERFACE ${CURL_INCLUDE_DIRS})
 target_include_directories(tapland_deps SYSTEM INTERFACE ${FFMPEG_INCLUDE_DIRS})
 target_compile_options(tapland_deps INTERFACE ${FFMPEG_CFLAGS_OTHER})
