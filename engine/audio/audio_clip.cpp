@@ -162,7 +162,8 @@ void AudioClip::clearCache() {
     c.indexed = false;
 }
 
-std::shared_ptr<AudioClip> AudioClip::decodeFile(const fs::path& path, const std::string& name) {
+std::shared_ptr<AudioClip> AudioClip::decodeFile(const fs::path& path, const std::string& name,
+                                                 Decode when) {
     std::string file = path.string();
     SF_INFO info{};
     SNDFILE* f = sf_open(file.c_str(), SFM_READ, &info);
@@ -197,6 +198,9 @@ std::shared_ptr<AudioClip> AudioClip::decodeFile(const fs::path& path, const std
             logError("Audio file {} is truncated: its last sample frames cannot be read", file);
             ok = false;
         }
+    } else if (ok && when == Decode::OnFirstUse) {
+        clip->deferred_ = true;
+        clip->frames_ = static_cast<long>(info.frames);
     } else if (ok) {
         ok = readAll(f, info, file, clip->pcm_);
         clip->frames_ = static_cast<long>(clip->pcm_.size()) / info.channels;
@@ -205,7 +209,35 @@ std::shared_ptr<AudioClip> AudioClip::decodeFile(const fs::path& path, const std
     return ok ? clip : nullptr;
 }
 
-std::shared_ptr<AudioClip> AudioClip::loadFile(const fs::path& path) {
+const std::vector<std::int16_t>& AudioClip::pcm() const {
+    if (deferred_) std::call_once(decodeOnce_, [this] { decodeDeferred(); });
+    return pcm_;
+}
+
+void AudioClip::decodeDeferred() const {
+    std::string file = path_.string();
+    SF_INFO info{};
+    SNDFILE* f = sf_open(file.c_str(), SFM_READ, &info);
+    if (!f) {
+        logError("Audio file {} could not be opened to decode: {}", file, sf_strerror(nullptr));
+    } else {
+        // The format was read at load; a file changed or cut since plays as silence.
+        bool ok = readAll(f, info, file, pcm_);  // logs its own failures
+        if (ok && (info.channels != channels_ || info.samplerate != frequency_ ||
+                   static_cast<long>(pcm_.size()) / channels_ != frames_)) {
+            logError("Audio file {} changed since it was loaded; it plays as silence", file);
+            ok = false;
+        }
+        if (!ok) {
+            pcm_.clear();
+            pcm_.shrink_to_fit();
+        }
+        sf_close(f);
+    }
+    decodedNow_ = true;
+}
+
+std::shared_ptr<AudioClip> AudioClip::loadFile(const fs::path& path, Decode when) {
     std::error_code ec;
     fs::path abs = fs::absolute(path, ec).lexically_normal();
     std::string key = abs.string();
@@ -214,7 +246,7 @@ std::shared_ptr<AudioClip> AudioClip::loadFile(const fs::path& path) {
         std::lock_guard lock(c.mutex);
         if (auto it = c.byPath.find(key); it != c.byPath.end()) return it->second;
     }
-    auto clip = decodeFile(abs, path.stem().string());
+    auto clip = decodeFile(abs, path.stem().string(), when);
     if (!clip) return nullptr;
     std::lock_guard lock(c.mutex);
     // Another thread may have loaded it meanwhile: keep the first so the clip is shared.
@@ -239,14 +271,14 @@ std::shared_ptr<AudioClip> AudioClip::loadNamed(const std::string& name, bool lo
     return loadFile(found);
 }
 
-std::shared_ptr<AudioClip> AudioClip::loadResource(const std::string& resourcePath) {
+std::shared_ptr<AudioClip> AudioClip::loadResource(const std::string& resourcePath, Decode when) {
     fs::path base = contentDir() / "resources" / resourcePath;
     std::error_code ec;
-    if (base.has_extension() && fs::is_regular_file(base, ec)) return loadFile(base);
+    if (base.has_extension() && fs::is_regular_file(base, ec)) return loadFile(base, when);
     for (const char* ext : {".ogg", ".wav"}) {
         fs::path p = base;
         p += ext;
-        if (fs::is_regular_file(p, ec)) return loadFile(p);
+        if (fs::is_regular_file(p, ec)) return loadFile(p, when);
     }
     logError("Audio resource {} not found (no {}.ogg or .wav)", resourcePath, base.string());
     return nullptr;

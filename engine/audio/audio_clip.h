@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -31,17 +32,25 @@ class AudioClip {
     // Clips at least this long are streamed from their file rather than decoded whole.
     static constexpr double kStreamSeconds = 10.0;
 
+    // When a short clip's samples are decoded. A table of many clips of which few are
+    // heard (the voices of both languages) reads only each file's header at load and
+    // decodes a clip when it is first played; a file that then fails to decode is
+    // logged and plays as silence.
+    enum class Decode { AtLoad, OnFirstUse };
+
     // Loads a sound file (OGG or WAV, anything libsndfile reads). Cached by path: a
     // second load returns the same clip. A missing or undecodable file logs an error
     // naming it and returns null.
-    static std::shared_ptr<AudioClip> loadFile(const std::filesystem::path& path);
+    static std::shared_ptr<AudioClip> loadFile(const std::filesystem::path& path,
+                                               Decode when = Decode::AtLoad);
     // "clip:name" assets: a file named name.ogg or name.wav anywhere under
     // content/sounds/ or content/music/ ("ui/click" names a sub-folder too). A broken
     // file is always logged; a missing one unless logMissing is false.
     static std::shared_ptr<AudioClip> loadNamed(const std::string& name, bool logMissing = true);
     // Resources by path under content/resources/: "MultilangSounds/ENG/hello" finds
     // MultilangSounds/ENG/hello.ogg (or .wav).
-    static std::shared_ptr<AudioClip> loadResource(const std::string& resourcePath);
+    static std::shared_ptr<AudioClip> loadResource(const std::string& resourcePath,
+                                                   Decode when = Decode::AtLoad);
     // A clip made in code from interleaved samples (tests, generated tones).
     static std::shared_ptr<AudioClip> fromSamples(std::string name, std::vector<std::int16_t> pcm,
                                                   int channels, int frequency);
@@ -60,8 +69,11 @@ class AudioClip {
     int frequency() const { return frequency_; }
     bool streaming() const { return streaming_; }
     const std::filesystem::path& path() const { return path_; }
-    // Interleaved samples of a clip held in memory (empty for streamed clips).
-    const std::vector<std::int16_t>& pcm() const { return pcm_; }
+    // Interleaved samples of a clip held in memory (empty for streamed clips, and for a
+    // clip decoded on first use whose file then failed). Decodes a deferred clip.
+    const std::vector<std::int16_t>& pcm() const;
+    // Whether the samples are in memory yet (a deferred clip not played so far is not).
+    bool decoded() const { return !deferred_ || decodedNow_; }
     // For a streamed clip, a new decoder of its file positioned at the start; null for
     // in-memory clips, or (logged) when the file can no longer be opened.
     std::unique_ptr<PcmStream> openStream() const;
@@ -74,7 +86,8 @@ class AudioClip {
   private:
     AudioClip();
     static std::shared_ptr<AudioClip> decodeFile(const std::filesystem::path& path,
-                                                 const std::string& name);
+                                                 const std::string& name, Decode when);
+    void decodeDeferred() const;
 
     std::string name_;
     std::filesystem::path path_;
@@ -82,7 +95,10 @@ class AudioClip {
     int channels_ = 1;
     int frequency_ = 44100;
     bool streaming_ = false;
-    std::vector<std::int16_t> pcm_;
+    bool deferred_ = false;
+    mutable std::once_flag decodeOnce_;
+    mutable bool decodedNow_ = false;
+    mutable std::vector<std::int16_t> pcm_;
     std::uint64_t id_ = 0;
 };
 

@@ -195,10 +195,11 @@ struct AudioSystem::Impl {
                 ++it;
             }
         }
+        const auto& pcm = clip->pcm();
+        if (pcm.empty()) return 0;  // a deferred clip whose file failed: logged, silent
         ALuint b = 0;
         alGetError();
         alGenBuffers(1, &b);
-        const auto& pcm = clip->pcm();
         alBufferData(b, formatFor(clip->channels()), pcm.data(),
                      static_cast<ALsizei>(pcm.size() * sizeof(std::int16_t)), clip->frequency());
         if (ALenum e = alGetError(); e != AL_NO_ERROR) {

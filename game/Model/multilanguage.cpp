@@ -429,8 +429,10 @@ void MultilanguageSounds::awake() {
                 }
                 if (name.empty()) continue;
                 // A name that matches no clip is logged by the clip loader and stays empty.
+                // Only the voices heard are decoded: a few of the table's, in one language.
                 sounds[g][j][k] =
-                    engine::AudioClip::loadResource(sourcePath + PATH + languages[j] + "/" + name);
+                    engine::AudioClip::loadResource(sourcePath + PATH + languages[j] + "/" + name,
+                                                    engine::AudioClip::Decode::OnFirstUse);
             }
         }
     }

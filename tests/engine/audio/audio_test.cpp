@@ -12,6 +12,8 @@
 #include <iterator>
 #include <thread>
 
+#include <unistd.h>
+
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/audio_tween.h"
@@ -123,6 +125,35 @@ TEST(AudioClip, BadFilesLogTheFileAndGiveNull) {
         ASSERT_EQ(errors.size(), 1u);
         EXPECT_NE(errors[0].find(file), std::string::npos) << errors[0];
     }
+}
+
+TEST(AudioClip, ADeferredClipDecodesWhenFirstUsedAndAFileCutSinceIsSilent) {
+    auto dir = std::filesystem::temp_directory_path() /
+               ("tapland_audio_deferred_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    for (const char* name : {"whole.wav", "cut.wav"})
+        std::filesystem::copy_file(kMedia + "sine440.wav", dir / name,
+                                   std::filesystem::copy_options::overwrite_existing);
+    auto eager = clip("sine440.wav");
+    auto whole = AudioClip::loadFile(dir / "whole.wav", AudioClip::Decode::OnFirstUse);
+    auto cut = AudioClip::loadFile(dir / "cut.wav", AudioClip::Decode::OnFirstUse);
+    ASSERT_TRUE(whole && cut);
+    // The header is enough for what a scene asks before playing.
+    EXPECT_FALSE(whole->decoded());
+    EXPECT_FLOAT_EQ(whole->length(), 1.0f);
+    EXPECT_EQ(whole->channels(), 1);
+    EXPECT_EQ(whole->pcm(), eager->pcm());
+    EXPECT_TRUE(whole->decoded());
+
+    // Cut to half after loading: the first use names the file and gives no samples.
+    std::filesystem::resize_file(dir / "cut.wav", std::filesystem::file_size(dir / "cut.wav") / 2);
+    LogCapture log;
+    EXPECT_TRUE(cut->pcm().empty());
+    EXPECT_TRUE(cut->pcm().empty());
+    auto errors = log.errors();
+    ASSERT_EQ(errors.size(), 1u) << "logged once";
+    EXPECT_NE(errors[0].find("cut.wav"), std::string::npos) << errors[0];
+    std::filesystem::remove_all(dir);
 }
 
 TEST(AudioClip, NamedAndResourceLookups) {
