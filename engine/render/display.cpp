@@ -109,6 +109,10 @@ std::unique_ptr<Display> Display::open(const DisplayOptions& o, std::string* err
         // about 3 MB less for it than for the fixed-function GL path. SDL falls back to
         // its usual order where it cannot start, and SDL_RENDER_DRIVER still chooses.
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
+        // SDL turns its command batching off when the render driver is named (for apps
+        // that call GL themselves, which this one does not); without it every draw call
+        // reaches GL at once and the draw list takes five times as long.
+        SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
         Uint32 rf = SDL_RENDERER_ACCELERATED;
         if (o.vsync) rf |= SDL_RENDERER_PRESENTVSYNC;
         d->renderer_ = SDL_CreateRenderer(d->window_, -1, rf);
