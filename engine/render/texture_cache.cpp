@@ -374,6 +374,19 @@ namespace {
 Uint32 streamingFormat(const Sprite& sprite) {
     return sprite.isYuv() ? SDL_PIXELFORMAT_IYUV : SDL_PIXELFORMAT_RGBA32;
 }
+// Static access, updated with SDL_UpdateTexture: a streaming texture would also keep a
+// copy of the pixels for locking (the GL renderers), a picture's worth of memory. But where
+// the renderer has no YUV textures of its own (the software renderers), SDL converts each
+// picture into an RGB texture, through a new picture-sized buffer each time unless that
+// texture is streaming, when it converts straight into its pixels.
+SDL_TextureAccess streamingAccess(SDL_Renderer* renderer, const Sprite& sprite) {
+    SDL_RendererInfo info;
+    if (!sprite.isYuv() || SDL_GetRendererInfo(renderer, &info) != 0)
+        return SDL_TEXTUREACCESS_STATIC;
+    for (Uint32 i = 0; i < info.num_texture_formats; ++i)
+        if (info.texture_formats[i] == SDL_PIXELFORMAT_IYUV) return SDL_TEXTUREACCESS_STATIC;
+    return SDL_TEXTUREACCESS_STREAMING;
+}
 void updateStreaming(SDL_Texture* tex, const Sprite& sprite) {
     if (const std::uint8_t* y = sprite.yuvPlanes()) {
         const int w = sprite.pixelWidth(), h = sprite.pixelHeight(), cw = (w + 1) / 2;
@@ -470,14 +483,12 @@ Texture TextureCache::makeStreaming(const Sprite& sprite) {
     if (!sprite.pixels() && !sprite.yuvPlanes()) return {};
     const int w = sprite.pixelWidth(), h = sprite.pixelHeight();
     double t0 = now();
-    // Static access, updated with SDL_UpdateTexture: a streaming texture would also keep
-    // a copy of the pixels for locking (the GL renderers), a picture's worth of memory.
     // Pictures are BT.601 in limited range (what ffmpeg assumes for untagged video and
     // what tools/content/make_intro_video.sh writes); SDL's automatic choice would take
     // BT.709 for sizes above 576 rows.
     if (sprite.isYuv()) SDL_SetYUVConversionMode(SDL_YUV_CONVERSION_BT601);
-    SDL_Texture* tex =
-        SDL_CreateTexture(renderer_, streamingFormat(sprite), SDL_TEXTUREACCESS_STATIC, w, h);
+    SDL_Texture* tex = SDL_CreateTexture(renderer_, streamingFormat(sprite),
+                                         streamingAccess(renderer_, sprite), w, h);
     if (!tex) {
         logError("Sprite '{}': cannot make a {}x{} streaming texture: {}", sprite.name(), w, h,
                  SDL_GetError());

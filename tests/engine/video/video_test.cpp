@@ -402,17 +402,23 @@ TEST(VideoPlayer, GivesPicturesToAUiImage) {
 // Pictures are drawn from a YUV texture that each renderer converts itself: what shows is
 // the file's colours, in the offscreen surface, in SDL's software renderer on a window and
 // in its OpenGL renderer (where the machine has one), drawn on the camera plane or by a UI
-// image.
+// image, whose tint and alpha apply as to any sprite.
 TEST(VideoPlayer, ShowsTheFilesColoursInEveryRenderer) {
     enum class Kind { Surface, WindowSoftware, WindowGl };
+    struct Mode {
+        VideoRenderMode mode;
+        float alpha;  // the UI image's, over the black screen
+    };
     const std::string shotPath = (std::filesystem::temp_directory_path() /
                                   ("tapland-video-" + std::to_string(getpid()) + ".png"))
                                      .string();
     int drawn = 0;
     for (Kind kind : {Kind::Surface, Kind::WindowSoftware, Kind::WindowGl})
-        for (VideoRenderMode mode : {VideoRenderMode::CameraPlane, VideoRenderMode::UIImage}) {
+        for (Mode m : {Mode{VideoRenderMode::CameraPlane, 1}, Mode{VideoRenderMode::UIImage, 1},
+                       Mode{VideoRenderMode::UIImage, 0.5f}}) {
+            const VideoRenderMode mode = m.mode;
             SCOPED_TRACE(::testing::Message() << "renderer " << static_cast<int>(kind) << ", mode "
-                                              << static_cast<int>(mode));
+                                              << static_cast<int>(mode) << ", alpha " << m.alpha);
             std::unique_ptr<RenderTarget> target;
             if (kind == Kind::Surface) {
                 target = std::make_unique<SurfaceTarget>(128, 96);
@@ -439,7 +445,9 @@ TEST(VideoPlayer, ShowsTheFilesColoursInEveryRenderer) {
                     canvas->addComponent<Canvas>();
                     GameObject* screenObject = GameObject::create("Screen", canvas->transform());
                     screenObject->addComponent<RectTransform>()->setAnchors({0, 0}, {1, 1});
-                    vp->setTargetImage(screenObject->addComponent<Image>());
+                    auto* image = screenObject->addComponent<Image>();
+                    image->color = Color{1, 1, 1, m.alpha};
+                    vp->setTargetImage(image);
                 }
                 vp->play();
                 h.step(2);
@@ -460,13 +468,16 @@ TEST(VideoPlayer, ShowsTheFilesColoursInEveryRenderer) {
                 auto* row = static_cast<std::uint8_t*>(shot->pixels) + 2 * q.y * shot->pitch;
                 SDL_GetRGBA(reinterpret_cast<std::uint32_t*>(row)[2 * q.x], shot->format, &r, &g,
                             &b, &a);
-                EXPECT_TRUE(near({r, g, b}, q.colour)) << "at " << q.x << "," << q.y;
+                auto faded = [&](int c) { return static_cast<int>(std::lround(c * m.alpha)); };
+                EXPECT_TRUE(
+                    near({r, g, b}, {faded(q.colour.r), faded(q.colour.g), faded(q.colour.b)}))
+                    << "at " << q.x << "," << q.y;
             }
             SDL_FreeSurface(shot);
             ++drawn;
         }
     std::filesystem::remove(shotPath);
-    EXPECT_GE(drawn, 4) << "the offscreen surface and a window's software renderer at least";
+    EXPECT_GE(drawn, 6) << "the offscreen surface and a window's software renderer at least";
 }
 
 TEST(VideoPlayer, MutedAudioStillLetsTheVideoEnd) {
