@@ -11,6 +11,8 @@
 #include <SDL_image.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 
@@ -401,10 +403,14 @@ TEST(VideoPlayer, GivesPicturesToAUiImage) {
 
 // Pictures are drawn from a YUV texture that each renderer converts itself: what shows is
 // the file's colours, in the offscreen surface, in SDL's software renderer on a window and
-// in its OpenGL renderer (where the machine has one), drawn on the camera plane or by a UI
+// in its GL renderers, GLES 2 and OpenGL (where the machine has them), drawn on the camera
+// plane or by a UI
 // image, whose tint and alpha apply as to any sprite.
 TEST(VideoPlayer, ShowsTheFilesColoursInEveryRenderer) {
-    enum class Kind { Surface, WindowSoftware, WindowGl };
+    // The window's renderers: software, or the GL one SDL_RENDER_DRIVER names.
+    struct Kind {
+        const char* renderer;  // null: the offscreen surface
+    };
     struct Mode {
         VideoRenderMode mode;
         float alpha;  // the UI image's, over the black screen
@@ -413,24 +419,27 @@ TEST(VideoPlayer, ShowsTheFilesColoursInEveryRenderer) {
                                   ("tapland-video-" + std::to_string(getpid()) + ".png"))
                                      .string();
     int drawn = 0;
-    for (Kind kind : {Kind::Surface, Kind::WindowSoftware, Kind::WindowGl})
+    for (Kind kind : {Kind{nullptr}, Kind{"software"}, Kind{"opengles2"}, Kind{"opengl"}})
         for (Mode m : {Mode{VideoRenderMode::CameraPlane, 1}, Mode{VideoRenderMode::UIImage, 1},
                        Mode{VideoRenderMode::UIImage, 0.5f}}) {
             const VideoRenderMode mode = m.mode;
-            SCOPED_TRACE(::testing::Message() << "renderer " << static_cast<int>(kind) << ", mode "
-                                              << static_cast<int>(mode) << ", alpha " << m.alpha);
+            SCOPED_TRACE(::testing::Message()
+                         << "renderer " << (kind.renderer ? kind.renderer : "surface") << ", mode "
+                         << static_cast<int>(mode) << ", alpha " << m.alpha);
             std::unique_ptr<RenderTarget> target;
-            if (kind == Kind::Surface) {
+            if (!kind.renderer) {
                 target = std::make_unique<SurfaceTarget>(128, 96);
             } else {
                 DisplayOptions o;
                 o.width = 128;
                 o.height = 96;
                 o.vsync = false;
-                o.software = kind == Kind::WindowSoftware;
+                o.software = std::strcmp(kind.renderer, "software") == 0;
+                if (!o.software) setenv("SDL_RENDER_DRIVER", kind.renderer, 1);
                 std::string error;
                 auto d = Display::open(o, &error);
-                if (!d || d->software() != o.software) continue;  // no such renderer here
+                unsetenv("SDL_RENDER_DRIVER");
+                if (!d || d->rendererName() != kind.renderer) continue;  // not on this machine
                 target = std::move(d);
             }
             {
