@@ -103,7 +103,7 @@ void BM_Decode(benchmark::State& state, std::string file) {
             state.ResumeTiming();
             decoder->next(frame);
         }
-        benchmark::DoNotOptimize(frame.rgba.data());
+        benchmark::DoNotOptimize(frame.yuv.data());
     }
     state.SetLabel(std::to_string(frame.width) + "x" + std::to_string(frame.height));
     state.counters["frames_per_budget"] =

@@ -47,6 +47,12 @@ ff -f lavfi -i "color=c=0xb8e2ff:size=1920x1080:rate=30:duration=0.5" \
    -vf "drawbox=x='200+t*1200':y=300:w=420:h=420:color=0xff7466:t=fill,drawbox=x=1200:y='600-t*300':w=300:h=300:color=0xffe57a:t=fill" \
    -c:v libvpx -pix_fmt yuv420p -b:v 2M -auto-alt-ref 0 -fflags +bitexact -flags:v +bitexact \
    "$out/flat1080.webm"
+# Four flat colours in quadrants (red, green / blue, yellow), 64x48, three pictures:
+# the colours a YUV picture must be drawn in. Converted from RGB as the intro is (BT.601,
+# limited range), at a bitrate that keeps flat areas within a level or two.
+ff -f lavfi -i "color=c=0xe53935:size=64x48:rate=10:duration=0.3,format=rgb24,drawbox=x=32:y=0:w=32:h=24:color=0x43a047:t=fill,drawbox=x=0:y=24:w=32:h=24:color=0x1e88e5:t=fill,drawbox=x=32:y=24:w=32:h=24:color=0xfdd835:t=fill,format=yuv420p" \
+   -c:v libvpx -pix_fmt yuv420p -crf 4 -b:v 1M -auto-alt-ref 0 -fflags +bitexact -flags:v +bitexact \
+   "$out/colours.webm"
 # Garbage with a video name, and a real file cut after its first pictures.
 printf '\x1a\x45\xdf\xa3 this is not a webm file at all, just text bytes' >"$out/garbage.webm"
 size=$(stat -c %s "$out/clip10.webm")

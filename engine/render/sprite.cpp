@@ -295,7 +295,7 @@ std::shared_ptr<Sprite> Sprite::fromPixels(std::string name, int width, int heig
 }
 
 bool Sprite::updatePixels(int width, int height, const std::vector<std::uint8_t>& rgba) {
-    if (format_ != Format::Pixels || width <= 0 || height <= 0 ||
+    if (format_ != Format::Pixels || isYuv_ || width <= 0 || height <= 0 ||
         rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
         logError("Sprite '{}': cannot take {}x{} pixels from {} bytes", name_, width, height,
                  rgba.size());
@@ -321,7 +321,7 @@ bool Sprite::updatePixels(int width, int height, const std::vector<std::uint8_t>
 
 bool Sprite::showPixels(int width, int height,
                         std::shared_ptr<const std::vector<std::uint8_t>> rgba) {
-    if (format_ != Format::Pixels || width <= 0 || height <= 0 || !rgba ||
+    if (format_ != Format::Pixels || isYuv_ || width <= 0 || height <= 0 || !rgba ||
         rgba->size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
         logError("Sprite '{}': cannot show {}x{} pixels from {} bytes", name_, width, height,
                  rgba ? rgba->size() : 0);
@@ -341,6 +341,36 @@ bool Sprite::showPixels(int width, int height,
     return true;
 }
 
+std::size_t Sprite::yuvBytes(int width, int height) {
+    const auto w = static_cast<std::size_t>(width), h = static_cast<std::size_t>(height);
+    return w * h + 2 * ((w + 1) / 2) * ((h + 1) / 2);
+}
+
+std::shared_ptr<Sprite> Sprite::fromYuv(std::string name, int width, int height,
+                                        std::shared_ptr<const std::vector<std::uint8_t>> planes) {
+    std::shared_ptr<Sprite> s(new Sprite());
+    s->name_ = std::move(name);
+    s->format_ = Format::Pixels;
+    s->isYuv_ = true;
+    if (!s->showYuv(width, height, std::move(planes))) return nullptr;
+    return s;
+}
+
+bool Sprite::showYuv(int width, int height,
+                     std::shared_ptr<const std::vector<std::uint8_t>> planes) {
+    if (!isYuv_ || width <= 0 || height <= 0 || !planes ||
+        planes->size() != yuvBytes(width, height)) {
+        logError("Sprite '{}': cannot show {}x{} YUV pixels from {} bytes", name_, width, height,
+                 planes ? planes->size() : 0);
+        return false;
+    }
+    yuv_ = std::move(planes);
+    width_ = width;
+    height_ = height;
+    ++pixelVersion_;
+    return true;
+}
+
 const std::shared_ptr<Sprite>& Sprite::white() {
     static std::shared_ptr<Sprite> w = [] {
         auto s = fromPixels("white", 1, 1, {255, 255, 255, 255});
@@ -352,6 +382,17 @@ const std::shared_ptr<Sprite>& Sprite::white() {
 
 SDL_Surface* Sprite::rasterise(int width, int height) const {
     if (format_ == Format::Pixels) {
+        if (yuv_) {
+            SDL_Surface* rgba =
+                SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
+            if (rgba &&
+                SDL_ConvertPixels(width_, height_, SDL_PIXELFORMAT_IYUV, yuv_->data(), width_,
+                                  SDL_PIXELFORMAT_RGBA32, rgba->pixels, rgba->pitch) != 0) {
+                SDL_FreeSurface(rgba);
+                return nullptr;
+            }
+            return rgba;
+        }
         if (!pixels_) return nullptr;
         return SDL_ConvertSurfaceFormat(pixels_, SDL_PIXELFORMAT_RGBA32, 0);
     }

@@ -30,6 +30,12 @@ class Sprite : public std::enable_shared_from_this<Sprite> {
     // RGBA8 pixels, rows top to bottom.
     static std::shared_ptr<Sprite> fromPixels(std::string name, int width, int height,
                                               const std::vector<std::uint8_t>& rgba);
+    // A picture in planar YUV 4:2:0 (I420: the Y plane, then U, then V, rows packed;
+    // BT.601 limited range), shown without a copy as showYuv does. Such a sprite is drawn
+    // from a YUV texture that the renderer converts as it draws: a video picture is 1.5
+    // bytes a pixel on both sides rather than 4.
+    static std::shared_ptr<Sprite> fromYuv(std::string name, int width, int height,
+                                           std::shared_ptr<const std::vector<std::uint8_t>> planes);
     // A 1x1 opaque white sprite: tinted rectangles and full-screen fades.
     static const std::shared_ptr<Sprite>& white();
 
@@ -62,14 +68,24 @@ class Sprite : public std::enable_shared_from_this<Sprite> {
     // The same without a copy: the sprite shows these bytes and keeps them alive until
     // its next update (a video's current picture, which its player then leaves alone).
     bool showPixels(int width, int height, std::shared_ptr<const std::vector<std::uint8_t>> rgba);
-    // Counts updatePixels calls; a sprite updated at least once is streaming.
+    // The same for a YUV sprite (fromYuv); false, logged, for any other sprite or when the
+    // bytes do not hold the three planes of that size.
+    bool showYuv(int width, int height, std::shared_ptr<const std::vector<std::uint8_t>> planes);
+    // The I420 planes a YUV sprite shows (Y at 0, U at width * height, V after U); null
+    // for any other sprite.
+    static std::size_t yuvBytes(int width, int height);
+    const std::uint8_t* yuvPlanes() const { return yuv_ ? yuv_->data() : nullptr; }
+    bool isYuv() const { return isYuv_; }
+    // Counts updatePixels, showPixels and showYuv calls; a sprite updated at least once is
+    // streaming.
     std::uint64_t pixelVersion() const { return pixelVersion_; }
     bool streaming() const { return pixelVersion_ > 0; }
-    // The pixels of a pixel sprite (RGBA32), null for an SVG.
+    // The pixels of a pixel sprite (RGBA32), null for an SVG or a YUV sprite.
     const SDL_Surface* pixels() const { return pixels_; }
 
     // A new RGBA surface of the art at this size (an SVG is rasterised; pixels are
-    // returned at their own size whatever is asked). Null on failure. The caller frees it.
+    // returned at their own size whatever is asked, YUV converted). Null on failure. The
+    // caller frees it.
     SDL_Surface* rasterise(int width, int height) const;
 
     // Rows y0 .. y0 + rows of what rasterise(width, height) gives, for rasterising one
@@ -84,6 +100,8 @@ class Sprite : public std::enable_shared_from_this<Sprite> {
     std::string svg_;
     SDL_Surface* pixels_ = nullptr;
     std::shared_ptr<const std::vector<std::uint8_t>> shown_;  // pixels_ points into it
+    std::shared_ptr<const std::vector<std::uint8_t>> yuv_;    // a YUV sprite's planes
+    bool isYuv_ = false;
     int width_ = 0, height_ = 0;
     std::uint64_t id_;
     std::uint64_t pixelVersion_ = 0;

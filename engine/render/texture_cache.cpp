@@ -368,6 +368,38 @@ void TextureCache::clear() {
     stats_.bytes = 0;
 }
 
+namespace {
+// A YUV sprite (video pictures) keeps its planes in a YUV texture: 1.5 bytes a pixel in
+// the GL driver, converted by the renderer as it draws.
+Uint32 streamingFormat(const Sprite& sprite) {
+    return sprite.isYuv() ? SDL_PIXELFORMAT_IYUV : SDL_PIXELFORMAT_RGBA32;
+}
+// Static access, updated with SDL_UpdateTexture: a streaming texture would also keep a
+// copy of the pixels for locking (the GL renderers), a picture's worth of memory. But where
+// the renderer has no YUV textures of its own (the software renderers), SDL converts each
+// picture into an RGB texture, through a new picture-sized buffer each time unless that
+// texture is streaming, when it converts straight into its pixels.
+SDL_TextureAccess streamingAccess(SDL_Renderer* renderer, const Sprite& sprite) {
+    SDL_RendererInfo info;
+    if (!sprite.isYuv() || SDL_GetRendererInfo(renderer, &info) != 0)
+        return SDL_TEXTUREACCESS_STATIC;
+    for (Uint32 i = 0; i < info.num_texture_formats; ++i)
+        if (info.texture_formats[i] == SDL_PIXELFORMAT_IYUV) return SDL_TEXTUREACCESS_STATIC;
+    return SDL_TEXTUREACCESS_STREAMING;
+}
+void updateStreaming(SDL_Texture* tex, const Sprite& sprite) {
+    if (const std::uint8_t* y = sprite.yuvPlanes()) {
+        const int w = sprite.pixelWidth(), h = sprite.pixelHeight(), cw = (w + 1) / 2;
+        const std::uint8_t* u = y + static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+        const std::uint8_t* v =
+            u + static_cast<std::size_t>(cw) * static_cast<std::size_t>((h + 1) / 2);
+        SDL_UpdateYUVTexture(tex, nullptr, y, w, u, cw, v, cw);
+    } else if (const SDL_Surface* px = sprite.pixels()) {
+        SDL_UpdateTexture(tex, nullptr, px->pixels, px->pitch);
+    }
+}
+}  // namespace
+
 int TextureCache::bucketFor(const Sprite& s, float drawnWidth, float drawnHeight) {
     if (!s.isVector()) return 0;
     double sx = drawnWidth / std::max(1, s.pixelWidth());
@@ -384,11 +416,12 @@ Texture TextureCache::get(const Sprite& sprite, float drawnWidth, float drawnHei
         if (it != entries_.end()) {
             Entry& e = it->second;
             e.lastUsed = frame_;
+            Uint32 format = 0;
+            SDL_QueryTexture(e.texture.sdl, &format, nullptr, nullptr, nullptr);
             if (e.pixelVersion != sprite.pixelVersion() && e.texture.width == sprite.pixelWidth() &&
-                e.texture.height == sprite.pixelHeight()) {
-                const SDL_Surface* px = sprite.pixels();
+                e.texture.height == sprite.pixelHeight() && format == streamingFormat(sprite)) {
                 double t0 = now();
-                SDL_UpdateTexture(e.texture.sdl, nullptr, px->pixels, px->pitch);
+                updateStreaming(e.texture.sdl, sprite);
                 stats_.rasterSeconds += now() - t0;
                 e.pixelVersion = sprite.pixelVersion();
             }
@@ -401,7 +434,9 @@ Texture TextureCache::get(const Sprite& sprite, float drawnWidth, float drawnHei
         Texture t = makeStreaming(sprite);
         if (!t.sdl) return {};
         Entry e{t, frame_,
-                static_cast<std::size_t>(t.width) * static_cast<std::size_t>(t.height) * 4,
+                sprite.isYuv()
+                    ? Sprite::yuvBytes(t.width, t.height)
+                    : static_cast<std::size_t>(t.width) * static_cast<std::size_t>(t.height) * 4,
                 sprite.id(), sprite.pixelVersion()};
         stats_.bytes += e.bytes;
         entries_[key(sprite.id(), 0)] = e;
@@ -445,24 +480,26 @@ Texture TextureCache::get(const Sprite& sprite, float drawnWidth, float drawnHei
 }
 
 Texture TextureCache::makeStreaming(const Sprite& sprite) {
-    const SDL_Surface* px = sprite.pixels();
-    if (!px) return {};
+    if (!sprite.pixels() && !sprite.yuvPlanes()) return {};
+    const int w = sprite.pixelWidth(), h = sprite.pixelHeight();
     double t0 = now();
-    // Static access, updated with SDL_UpdateTexture: a streaming texture would also keep
-    // a copy of the pixels for locking (the GL renderers), a picture's worth of memory.
-    SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
-                                         SDL_TEXTUREACCESS_STATIC, px->w, px->h);
+    // Pictures are BT.601 in limited range (what ffmpeg assumes for untagged video and
+    // what tools/content/make_intro_video.sh writes); SDL's automatic choice would take
+    // BT.709 for sizes above 576 rows.
+    if (sprite.isYuv()) SDL_SetYUVConversionMode(SDL_YUV_CONVERSION_BT601);
+    SDL_Texture* tex = SDL_CreateTexture(renderer_, streamingFormat(sprite),
+                                         streamingAccess(renderer_, sprite), w, h);
     if (!tex) {
-        logError("Sprite '{}': cannot make a {}x{} streaming texture: {}", sprite.name(), px->w,
-                 px->h, SDL_GetError());
+        logError("Sprite '{}': cannot make a {}x{} streaming texture: {}", sprite.name(), w, h,
+                 SDL_GetError());
         return {};
     }
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-    SDL_UpdateTexture(tex, nullptr, px->pixels, px->pitch);
+    updateStreaming(tex, sprite);
     stats_.rasterSeconds += now() - t0;
     ++stats_.rasterisations;
-    return {tex, px->w, px->h, {0, 0}, {1, 1}, px->w, px->h};
+    return {tex, w, h, {0, 0}, {1, 1}, w, h};
 }
 
 void TextureCache::rasterSize(const Sprite& sprite, int bucket, int& w, int& h) {

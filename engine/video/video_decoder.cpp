@@ -12,6 +12,7 @@ extern "C" {
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <cstring>
 #include <deque>
 #include <mutex>
 #include <system_error>
@@ -269,6 +270,37 @@ struct VideoDecoder::Impl {
         }
     }
 
+    // The decoded picture as packed I420. Most files are 4:2:0 already and their planes
+    // are copied row by row (the decoder's rows are padded); other formats (4:4:4, 10 bits,
+    // full-range yuvj420p) are converted by swscale. False (logged) when one cannot be.
+    bool toYuv(const AVFrame& f, VideoFrame& out, const std::string& file) {
+        const int w = f.width, h = f.height;
+        const int cw = (w + 1) / 2, ch = (h + 1) / 2;
+        const std::size_t luma = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+        const std::size_t chroma = static_cast<std::size_t>(cw) * static_cast<std::size_t>(ch);
+        out.yuv.resize(luma + 2 * chroma);
+        std::uint8_t* dst[4] = {out.yuv.data(), out.yuv.data() + luma,
+                                out.yuv.data() + luma + chroma, nullptr};
+        int dstStride[4] = {w, cw, cw, 0};
+        if (f.format == AV_PIX_FMT_YUV420P) {
+            const int rows[3] = {h, ch, ch};
+            for (int p = 0; p < 3; ++p)
+                for (int y = 0; y < rows[p]; ++y)
+                    std::memcpy(dst[p] + static_cast<std::size_t>(y) * dstStride[p],
+                                f.data[p] + static_cast<std::ptrdiff_t>(y) * f.linesize[p],
+                                static_cast<std::size_t>(dstStride[p]));
+            return true;
+        }
+        sws = av->sws_getCachedContext(sws, w, h, static_cast<AVPixelFormat>(f.format), w, h,
+                                       AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
+        if (!sws) {
+            logError("Video file {}: pictures in format {} cannot be converted", file, f.format);
+            return false;
+        }
+        av->sws_scale(sws, f.data, f.linesize, 0, h, dst, dstStride);
+        return true;
+    }
+
     // Reads the file's next packet: sound is decoded and handed on at once, a picture's
     // packet goes to its decoder or, with holdVideo, waits. False at the end of the file.
     bool readOne(bool holdVideo, const std::string& file, const AudioSink& sink) {
@@ -385,22 +417,13 @@ VideoDecoder::Result VideoDecoder::next(VideoFrame& out) {
     for (;;) {
         int got = av->avcodec_receive_frame(m.video, m.frame);
         if (got >= 0) {
-            int w = m.frame->width, h = m.frame->height;
-            m.sws = av->sws_getCachedContext(
-                m.sws, w, h, static_cast<AVPixelFormat>(m.frame->format), w, h, AV_PIX_FMT_RGBA,
-                SWS_BILINEAR, nullptr, nullptr, nullptr);
-            if (!m.sws) {
-                logError("Video file {}: pictures in format {} cannot be converted", file_,
-                         m.frame->format);
+            const int w = m.frame->width, h = m.frame->height;
+            if (!m.toYuv(*m.frame, out, file_)) {
                 m.finished = true;
                 return Result::End;
             }
             out.width = w;
             out.height = h;
-            out.rgba.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-            std::uint8_t* dst[4] = {out.rgba.data(), nullptr, nullptr, nullptr};
-            int dstStride[4] = {w * 4, 0, 0, 0};
-            av->sws_scale(m.sws, m.frame->data, m.frame->linesize, 0, h, dst, dstStride);
             double t;
             if (m.frame->best_effort_timestamp != AV_NOPTS_VALUE)
                 t = static_cast<double>(m.frame->best_effort_timestamp) * av_q2d(vs->time_base);

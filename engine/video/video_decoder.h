@@ -1,5 +1,5 @@
 #pragma once
-// A video file decoded frame by frame into RGBA pictures, with its sound track (if any)
+// A video file decoded frame by frame into planar YUV 4:2:0 pictures, with its sound track (if any)
 // resampled to 44.1 kHz stereo 16-bit on the way. Synchronous: the video player runs
 // it on a worker thread; benchmarks call it directly. Not thread-safe itself.
 #include <cstdint>
@@ -11,13 +11,19 @@
 
 namespace engine {
 
+// A picture as planar YUV 4:2:0 (I420), 1.5 bytes a pixel: the Y plane (width x height),
+// then U and V (chromaWidth() x chromaHeight() each), rows top to bottom and packed (a
+// row's stride is its width). BT.601 colours in limited range, what the renderers convert.
 struct VideoFrame {
     int width = 0;
     int height = 0;
-    std::vector<std::uint8_t> rgba;  // width * height * 4 bytes, rows top to bottom
-    std::uint64_t serial = 0;        // 1 for the file's first picture, then 2, 3, ...
-    double time = 0;                 // presentation time in seconds from the start
-    double duration = 0;             // how long it stays up
+    std::vector<std::uint8_t> yuv;
+    std::uint64_t serial = 0;  // 1 for the file's first picture, then 2, 3, ...
+    double time = 0;           // presentation time in seconds from the start
+    double duration = 0;       // how long it stays up
+
+    int chromaWidth() const { return (width + 1) / 2; }
+    int chromaHeight() const { return (height + 1) / 2; }
 };
 
 class VideoDecoder {

@@ -291,12 +291,27 @@ void VideoPlayer::advanceFrames() {
     Shared& sh = *rt.shared;
     bool waitForDecode = fixedClock();
     bool shown = false;
+    // Pictures nothing shows any more go back to the worker, which decodes into them.
+    auto recycle = [&] {
+        for (auto& f : rt.retired)
+            if (f.use_count() == 1) {
+                auto spare = std::make_unique<VideoFrame>();
+                spare->yuv = std::move(f->yuv);
+                sh.spare.push_back(std::move(spare));
+                f.reset();
+            }
+        std::erase(rt.retired, nullptr);
+    };
     std::unique_lock lock(sh.mutex);
     for (;;) {
         if (sh.ready.empty()) {
             if (sh.ended || sh.failed || !waitForDecode) break;
             double nextDue = rt.current ? rt.current->time + rt.current->duration : 0.0;
             if (nextDue > rt.time + kSlack) break;
+            // Wake the worker before waiting for it (else both wait for each other on a
+            // fixed clock with long frames, which take several pictures each).
+            recycle();
+            sh.cv.notify_all();
             sh.cv.wait(lock, [&] { return !sh.ready.empty() || sh.ended || sh.failed; });
             continue;
         }
@@ -305,23 +320,18 @@ void VideoPlayer::advanceFrames() {
         rt.current = std::move(sh.ready.front());
         sh.ready.pop_front();
         shown = true;
-        // Room in the queue: wake the worker now, before this thread may wait for the
-        // next picture (else both wait for each other on a fixed clock with long frames).
-        sh.cv.notify_all();
     }
+    if (!shown) return;
     lock.unlock();
-    if (shown) updateTargetImage();
-    // Pictures no sprite shows any more go back to the worker.
-    if (rt.retired.empty()) return;
+    // The sprite lets go of the picture it showed before the worker is woken, so that the
+    // worker decodes into that one: two pictures alive, the one on show and the next.
+    if (renderMode_ == VideoRenderMode::UIImage)
+        updateTargetImage();
+    else if (renderMode_ == VideoRenderMode::CameraPlane && rt.sprite)
+        showPicture(*rt.current);
     lock.lock();
-    for (auto& f : rt.retired)
-        if (f.use_count() == 1) {
-            auto spare = std::make_unique<VideoFrame>();
-            spare->rgba = std::move(f->rgba);
-            sh.spare.push_back(std::move(spare));
-            f.reset();
-        }
-    std::erase(rt.retired, nullptr);
+    recycle();
+    sh.cv.notify_all();
 }
 
 void VideoPlayer::finishIfDone() {
@@ -376,18 +386,17 @@ void VideoPlayer::updateTargetImage() {
 }
 
 bool VideoPlayer::showPicture(const VideoFrame& f) {
-    // One sprite per player, its pixels (and so its one texture) updated in place.
+    // One sprite per player, its pixels (and so its one texture) updated in place; f is
+    // the current picture, whose bytes the sprite shares rather than copies.
     auto& rt = *rt_;
     if (rt.sprite && rt.spriteSerial == f.serial) return true;
+    std::shared_ptr<const std::vector<std::uint8_t>> planes(rt.current, &rt.current->yuv);
     if (!rt.sprite) {
-        rt.sprite = Sprite::fromPixels("video:" + clip_, f.width, f.height, f.rgba);
+        rt.sprite = Sprite::fromYuv("video:" + clip_, f.width, f.height, std::move(planes));
         if (!rt.sprite) return false;
-    }
-    // f is the current picture: the sprite shares its bytes.
-    if (!rt.sprite->showPixels(
-            f.width, f.height,
-            std::shared_ptr<const std::vector<std::uint8_t>>(rt.current, &rt.current->rgba)))
+    } else if (!rt.sprite->showYuv(f.width, f.height, std::move(planes))) {
         return false;
+    }
     rt.spriteSerial = f.serial;
     return true;
 }

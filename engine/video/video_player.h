@@ -1,6 +1,6 @@
 #pragma once
 // VideoPlayer: plays a video clip (content/video/<name>.webm) on its object. prepare()
-// opens and decodes ahead on a worker thread into a small queue of RGBA pictures; the
+// opens and decodes ahead on a worker thread into a small queue of YUV 4:2:0 pictures; the
 // main thread shows each picture when its time comes, counting game time, so that a
 // fixed clock shows every picture of the file in the same frames on every run. The
 // sound track, if there is one, plays through the audio module.
@@ -32,9 +32,10 @@ enum class VideoRenderMode { CameraPlane = 0, UIImage = 1, APIOnly = 2 };
 
 class VideoPlayer : public Component {
   public:
-    // Pictures decoded ahead of time; bounds memory (a 1080p picture is 8 MB). One is
+    // Pictures decoded ahead of time; bounds memory (a 1080p picture is 3 MB). One is
     // enough: a picture takes the worker a millisecond or two, and the decoder reads the
-    // sound track on ahead of the pictures by itself.
+    // sound track on ahead of the pictures by itself. With the one on show, two pictures
+    // are alive while playing (a third only when the worker is waited for on a fixed clock).
     static constexpr std::size_t kQueuedFrames = 1;
 
     VideoPlayer() = default;

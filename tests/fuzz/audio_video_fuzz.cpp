@@ -11,6 +11,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/core/log.h"
+#include "engine/render/sprite.h"
 #include "engine/video/video_decoder.h"
 
 namespace {
@@ -42,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             engine::VideoFrame frame;
             for (int i = 0; i < 64 && decoder.next(frame) == engine::VideoDecoder::Result::Frame;
                  ++i) {
-                if (frame.rgba.size() != static_cast<std::size_t>(frame.width) * frame.height * 4)
+                if (frame.yuv.size() != engine::Sprite::yuvBytes(frame.width, frame.height))
                     std::abort();
             }
         }

@@ -20,6 +20,7 @@
 #include "engine/render/text.h"
 #include "engine/render/texture_cache.h"
 #include "engine/testing/harness_world.h"
+#include "golden.h"
 
 using namespace engine;
 using engine::testing::Harness;
@@ -325,6 +326,29 @@ TEST(TextureCacheTest, SmallArtSharesAnAtlasPageAndDrawsInOneCall) {
     EXPECT_EQ(cache.stats().bytes, 0u);
 }
 
+// Draws a sprite over the whole headless screen; the colour at the screen's centre.
+SDL_Color drawnOverScreen(Harness& h, HeadlessScreen& screen, Sprite& sprite) {
+    const auto w = static_cast<float>(screen.target().width());
+    const auto hgt = static_cast<float>(screen.target().height());
+    RenderQueue q;
+    q.reset(RenderQueue::Space::Screen);
+    RenderVertex v[4] = {{{0, 0, 0}, Color::white(), {0, 1}},
+                         {{0, hgt, 0}, Color::white(), {0, 0}},
+                         {{w, hgt, 0}, Color::white(), {1, 0}},
+                         {{w, 0, 0}, Color::white(), {1, 1}}};
+    q.addQuad(&sprite, {}, v, 0, 0, 0);
+    q.sort();
+    RenderSystem::of(h.world()).drawQueue(q, nullptr);
+    SDL_Surface* p = screen.target().readPixels();
+    if (!p) {
+        ADD_FAILURE() << "nothing was drawn";
+        return {};
+    }
+    SDL_Color c = golden::rgba(p, p->w / 2, p->h / 2);
+    SDL_FreeSurface(p);
+    return c;
+}
+
 // A sprite whose pixels are replaced in place (video pictures) keeps one texture,
 // updated, rather than one per picture.
 TEST(TextureCacheTest, StreamingSpriteKeepsOneTextureUpdatedInPlace) {
@@ -346,25 +370,69 @@ TEST(TextureCacheTest, StreamingSpriteKeepsOneTextureUpdatedInPlace) {
     }
     EXPECT_EQ(cache.stats().textures, 1u);
     // What is drawn is the latest picture.
-    RenderQueue q;
-    q.reset(RenderQueue::Space::Screen);
-    RenderVertex v[4] = {{{0, 0, 0}, Color::white(), {0, 1}},
-                         {{0, 4, 0}, Color::white(), {0, 0}},
-                         {{4, 4, 0}, Color::white(), {1, 0}},
-                         {{4, 0, 0}, Color::white(), {1, 1}}};
-    q.addQuad(video.get(), {}, v, 0, 0, 0);
-    q.sort();
-    RenderSystem::of(h.world()).drawQueue(q, nullptr);
-    SDL_Surface* p = screen.target().readPixels();
-    ASSERT_TRUE(p);
-    Uint8 r, g, b, a;
-    SDL_GetRGBA(*static_cast<Uint32*>(p->pixels), p->format, &r, &g, &b, &a);
-    SDL_FreeSurface(p);
-    EXPECT_NEAR(r, 200, 2);
+    EXPECT_NEAR(drawnOverScreen(h, screen, *video).r, 200, 2);
     // Wrong sizes are refused, and an SVG has no pixels to replace.
     EXPECT_FALSE(video->updatePixels(4, 4, std::vector<std::uint8_t>(10)));
     auto svg = Sprite::fromSvgText("svg", R"(<svg width="4" height="4"/>)");
     EXPECT_FALSE(svg->updatePixels(4, 4, std::vector<std::uint8_t>(64)));
+}
+
+// Video pictures as YUV 4:2:0: one YUV texture, updated in place while the picture size
+// holds and made anew when the stream's size changes (an odd size too, whose chroma rows
+// and columns round up), drawn in the picture's colours by the renderer's conversion.
+TEST(TextureCacheTest, YuvSpriteKeepsOneTextureAndANewSizeMakesANewOne) {
+    Harness h;
+    HeadlessScreen screen(h, 8, 8);
+    TextureCache& cache = *RenderSystem::of(h.world()).textures();
+    // A flat colour: BT.601 limited-range red (81, 90, 240) or blue (41, 240, 110).
+    auto planes = [](int w, int hgt, std::uint8_t y, std::uint8_t u, std::uint8_t v) {
+        auto p = std::make_shared<std::vector<std::uint8_t>>(Sprite::yuvBytes(w, hgt), v);
+        const std::size_t luma = static_cast<std::size_t>(w) * hgt;
+        std::fill_n(p->begin(), luma, y);
+        std::fill_n(p->begin() + static_cast<std::ptrdiff_t>(luma), (p->size() - luma) / 2, u);
+        return std::shared_ptr<const std::vector<std::uint8_t>>(p);
+    };
+    auto video = Sprite::fromYuv("video", 4, 4, planes(4, 4, 81, 90, 240));
+    ASSERT_TRUE(video);
+    EXPECT_TRUE(video->isYuv());
+    EXPECT_EQ(video->pixels(), nullptr);
+    struct Step {
+        int w, h;
+        bool red;
+    };
+    SDL_Texture* first = nullptr;
+    for (const Step& step : {Step{4, 4, true}, Step{4, 4, false}, Step{5, 3, true}}) {
+        SCOPED_TRACE(::testing::Message() << step.w << "x" << step.h);
+        ASSERT_TRUE(video->showYuv(
+            step.w, step.h,
+            step.red ? planes(step.w, step.h, 81, 90, 240) : planes(step.w, step.h, 41, 240, 110)));
+        Texture t = cache.get(*video, 8, 8);
+        ASSERT_TRUE(t.sdl);
+        Uint32 format = 0;
+        int tw = 0, th = 0;
+        SDL_QueryTexture(t.sdl, &format, nullptr, &tw, &th);
+        EXPECT_EQ(format, static_cast<Uint32>(SDL_PIXELFORMAT_IYUV));
+        EXPECT_EQ(tw, step.w);
+        EXPECT_EQ(th, step.h);
+        if (!first) first = t.sdl;
+        if (step.w == 4) {
+            EXPECT_EQ(t.sdl, first) << "the same size is updated in place";
+        }
+        EXPECT_EQ(cache.stats().textures, 1u) << "a new size replaces the old texture";
+        EXPECT_EQ(cache.stats().bytes, Sprite::yuvBytes(step.w, step.h));
+
+        SDL_Color c = drawnOverScreen(h, screen, *video);
+        EXPECT_NEAR(c.r, step.red ? 255 : 0, 3);
+        EXPECT_NEAR(c.g, 0, 3);
+        EXPECT_NEAR(c.b, step.red ? 0 : 255, 3);
+        cache.endFrame();
+    }
+    // Bytes that do not hold the three planes are refused; RGBA calls refuse a YUV sprite,
+    // and YUV calls any other sprite.
+    EXPECT_FALSE(video->showYuv(4, 4, planes(5, 3, 81, 90, 240)));
+    EXPECT_FALSE(video->updatePixels(4, 4, std::vector<std::uint8_t>(64)));
+    auto rgba = Sprite::fromPixels("rgba", 4, 4, std::vector<std::uint8_t>(64, 0));
+    EXPECT_FALSE(rgba->showYuv(4, 4, planes(4, 4, 81, 90, 240)));
 }
 
 TEST(TextureCacheTest, BucketsStepBySquareRootOfTwo) {

@@ -8,9 +8,18 @@
 #include <thread>
 
 #include <SDL.h>
+#include <SDL_image.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
 #include "engine/audio/audio_system.h"
 
 #include "engine/core/game_object.h"
+#include "engine/render/display.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture_cache.h"
@@ -56,6 +65,59 @@ PlayRecord playThrough(engine::testing::Harness& h, VideoPlayer* vp) {
     }
     return run;
 }
+
+struct Rgb {
+    int r, g, b;
+};
+
+// A picture's colour at a pixel, converted as BT.601 in limited range: what the file's
+// encoder wrote (tools/make_test_media.sh) and what the renderers are to show.
+Rgb rgbOf(const VideoFrame& f, int x, int y) {
+    const std::size_t luma = static_cast<std::size_t>(f.width) * f.height;
+    const std::size_t chroma = static_cast<std::size_t>(f.chromaWidth()) * f.chromaHeight();
+    const std::size_t c = static_cast<std::size_t>(y / 2) * f.chromaWidth() + x / 2;
+    const double yy = 1.164 * (f.yuv[static_cast<std::size_t>(y) * f.width + x] - 16);
+    const double u = f.yuv[luma + c] - 128, v = f.yuv[luma + chroma + c] - 128;
+    auto clamp = [](double d) { return static_cast<int>(std::lround(std::clamp(d, 0.0, 255.0))); };
+    return {clamp(yy + 1.596 * v), clamp(yy - 0.392 * u - 0.813 * v), clamp(yy + 2.017 * u)};
+}
+
+// colours.webm's quadrants (64x48): the picture's point at the quadrant's centre and the
+// colour the file was made from.
+struct Quadrant {
+    int x, y;
+    Rgb colour;
+};
+constexpr Quadrant kQuadrants[] = {{16, 12, {0xe5, 0x39, 0x35}},
+                                   {48, 12, {0x43, 0xa0, 0x47}},
+                                   {16, 36, {0x1e, 0x88, 0xe5}},
+                                   {48, 36, {0xfd, 0xd8, 0x35}}};
+// VP8 at a high rate keeps flat colours within two levels; a wrong matrix (BT.709), range
+// or swapped chroma planes is off by 20 or more in some channel of these colours.
+constexpr int kColourTolerance = 8;
+
+::testing::AssertionResult near(Rgb got, Rgb want) {
+    if (std::abs(got.r - want.r) <= kColourTolerance &&
+        std::abs(got.g - want.g) <= kColourTolerance &&
+        std::abs(got.b - want.b) <= kColourTolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "got " << got.r << "," << got.g << "," << got.b
+                                         << ", want " << want.r << "," << want.g << "," << want.b;
+}
+
+// Mesa's GL drivers keep, at exit, memory of the modules they loaded, which LeakSanitizer
+// reports as leaks of this program: the GL renderers are drawn with in the other builds.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kLeakChecked = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kLeakChecked = true;
+#else
+constexpr bool kLeakChecked = false;
+#endif
+#else
+constexpr bool kLeakChecked = false;
+#endif
 
 }  // namespace
 
@@ -103,7 +165,7 @@ TEST(VideoDecoder, DecodesEveryPictureAndTheSoundTrack) {
     while (d.next(f) == VideoDecoder::Result::Frame) {
         EXPECT_EQ(f.serial, static_cast<std::uint64_t>(pictures + 1));
         EXPECT_NEAR(f.time, pictures * 0.1, 1e-6);
-        ASSERT_EQ(f.rgba.size(), 64u * 48u * 4u);
+        ASSERT_EQ(f.yuv.size(), 64u * 48u * 3u / 2u);  // YUV 4:2:0, 1.5 bytes a pixel
         ++pictures;
     }
     EXPECT_EQ(pictures, 10);
@@ -111,20 +173,32 @@ TEST(VideoDecoder, DecodesEveryPictureAndTheSoundTrack) {
     EXPECT_EQ(d.next(f), VideoDecoder::Result::End);
 }
 
-TEST(VideoDecoder, PicturesAreRgba) {
+TEST(VideoDecoder, PicturesArePlanarYuvOfTheFilesColours) {
+    {
+        VideoDecoder d;
+        ASSERT_TRUE(d.open(kMedia + "clip10_vp9.webm"));
+        EXPECT_FALSE(d.hasAudio());
+        VideoFrame f;
+        ASSERT_EQ(d.next(f), VideoDecoder::Result::Frame);
+        ASSERT_EQ(f.yuv.size(), Sprite::yuvBytes(64, 48));
+        // The test pattern is colourful: several distinct colours.
+        std::vector<std::uint32_t> colours;
+        for (int y = 0; y < f.height; ++y)
+            for (int x = 0; x < f.width; ++x) {
+                Rgb c = rgbOf(f, x, y);
+                std::uint32_t key = (c.r >> 5) << 6 | (c.g >> 5) << 3 | (c.b >> 5);
+                if (std::find(colours.begin(), colours.end(), key) == colours.end())
+                    colours.push_back(key);
+            }
+        EXPECT_GE(colours.size(), 6u);
+    }
+    // Planes in the right order and rows at the right stride: each quadrant's colour.
     VideoDecoder d;
-    ASSERT_TRUE(d.open(kMedia + "clip10_vp9.webm"));
-    EXPECT_FALSE(d.hasAudio());
+    ASSERT_TRUE(d.open(kMedia + "colours.webm"));
     VideoFrame f;
     ASSERT_EQ(d.next(f), VideoDecoder::Result::Frame);
-    // The test pattern is colourful: several distinct opaque colours.
-    std::vector<std::uint32_t> colours;
-    for (std::size_t i = 0; i < f.rgba.size(); i += 4) {
-        EXPECT_EQ(f.rgba[i + 3], 255);
-        std::uint32_t c = (f.rgba[i] >> 5) << 6 | (f.rgba[i + 1] >> 5) << 3 | (f.rgba[i + 2] >> 5);
-        if (std::find(colours.begin(), colours.end(), c) == colours.end()) colours.push_back(c);
-    }
-    EXPECT_GE(colours.size(), 6u);
+    for (const Quadrant& q : kQuadrants)
+        EXPECT_TRUE(near(rgbOf(f, q.x, q.y), q.colour)) << "at " << q.x << "," << q.y;
 }
 
 TEST(VideoPlayer, PlaysEveryPictureOnAFixedClockAndEndsOnce) {
@@ -285,7 +359,8 @@ TEST(VideoPlayer, DrawsOnTheCameraPlane) {
     SDL_Surface* shot = screen.capture();
     ASSERT_NE(shot, nullptr);
     auto framePixel = [&](int x, int y, int c) {
-        return static_cast<int>(f->rgba[(static_cast<std::size_t>(y) * 64 + x) * 4 + c]);
+        Rgb p = rgbOf(*f, x, y);
+        return c == 0 ? p.r : c == 1 ? p.g : p.b;
     };
     int compared = 0, off = 0;
     for (int y = 2; y < 46; y += 3)
@@ -338,6 +413,95 @@ TEST(VideoPlayer, GivesPicturesToAUiImage) {
     EXPECT_EQ(image->sprite, first);
     EXPECT_GT(first->pixelVersion(), version + 5);
     EXPECT_EQ(textures.stats().textures, 1u);
+}
+
+// Pictures are drawn from a YUV texture that each renderer converts itself: what shows is
+// the file's colours, in the offscreen surface, in SDL's software renderer on a window and
+// in its GL renderers, GLES 2 and OpenGL (where the machine has them), drawn on the camera
+// plane or by a UI
+// image, whose tint and alpha apply as to any sprite.
+TEST(VideoPlayer, ShowsTheFilesColoursInEveryRenderer) {
+    // The window's renderers: software, or the GL one SDL_RENDER_DRIVER names.
+    struct Kind {
+        const char* renderer;  // null: the offscreen surface
+    };
+    struct Mode {
+        VideoRenderMode mode;
+        float alpha;  // the UI image's, over the black screen
+    };
+    const std::string shotPath = (std::filesystem::temp_directory_path() /
+                                  ("tapland-video-" + std::to_string(getpid()) + ".png"))
+                                     .string();
+    int drawn = 0;
+    for (Kind kind : {Kind{nullptr}, Kind{"software"}, Kind{"opengles2"}, Kind{"opengl"}})
+        for (Mode m : {Mode{VideoRenderMode::CameraPlane, 1}, Mode{VideoRenderMode::UIImage, 1},
+                       Mode{VideoRenderMode::UIImage, 0.5f}}) {
+            const VideoRenderMode mode = m.mode;
+            SCOPED_TRACE(::testing::Message()
+                         << "renderer " << (kind.renderer ? kind.renderer : "surface") << ", mode "
+                         << static_cast<int>(mode) << ", alpha " << m.alpha);
+            std::unique_ptr<RenderTarget> target;
+            if (!kind.renderer) {
+                target = std::make_unique<SurfaceTarget>(128, 96);
+            } else {
+                DisplayOptions o;
+                o.width = 128;
+                o.height = 96;
+                o.vsync = false;
+                o.software = std::strcmp(kind.renderer, "software") == 0;
+                if (!o.software && kLeakChecked) continue;
+                if (!o.software) setenv("SDL_RENDER_DRIVER", kind.renderer, 1);
+                std::string error;
+                auto d = Display::open(o, &error);
+                unsetenv("SDL_RENDER_DRIVER");
+                if (!d || d->rendererName() != kind.renderer) continue;  // not on this machine
+                target = std::move(d);
+            }
+            {
+                engine::testing::Harness h;
+                auto& render = RenderSystem::of(h.world());
+                render.setTarget(target.get());
+                auto* vp = GameObject::create("Intro")->addComponent<VideoPlayer>();
+                vp->setClip(kMedia + "colours.webm");
+                vp->setRenderMode(mode);
+                if (mode == VideoRenderMode::UIImage) {
+                    GameObject* canvas = GameObject::create("Canvas");
+                    canvas->addComponent<Canvas>();
+                    GameObject* screenObject = GameObject::create("Screen", canvas->transform());
+                    screenObject->addComponent<RectTransform>()->setAnchors({0, 0}, {1, 1});
+                    auto* image = screenObject->addComponent<Image>();
+                    image->color = Color{1, 1, 1, m.alpha};
+                    vp->setTargetImage(image);
+                }
+                vp->play();
+                h.step(2);
+                bool saved = false;
+                render.requestScreenshot(shotPath, [&](bool ok) { saved = ok; });
+                h.step(1);
+                ASSERT_TRUE(saved);
+                render.setTarget(nullptr);
+            }
+            target.reset();
+            SDL_Surface* file = IMG_Load(shotPath.c_str());
+            ASSERT_NE(file, nullptr) << IMG_GetError();
+            SDL_Surface* shot = SDL_ConvertSurfaceFormat(file, SDL_PIXELFORMAT_RGBA32, 0);
+            SDL_FreeSurface(file);
+            ASSERT_EQ(shot->w, 128);
+            for (const Quadrant& q : kQuadrants) {
+                std::uint8_t r, g, b, a;
+                auto* row = static_cast<std::uint8_t*>(shot->pixels) + 2 * q.y * shot->pitch;
+                SDL_GetRGBA(reinterpret_cast<std::uint32_t*>(row)[2 * q.x], shot->format, &r, &g,
+                            &b, &a);
+                auto faded = [&](int c) { return static_cast<int>(std::lround(c * m.alpha)); };
+                EXPECT_TRUE(
+                    near({r, g, b}, {faded(q.colour.r), faded(q.colour.g), faded(q.colour.b)}))
+                    << "at " << q.x << "," << q.y;
+            }
+            SDL_FreeSurface(shot);
+            ++drawn;
+        }
+    std::filesystem::remove(shotPath);
+    EXPECT_GE(drawn, 6) << "the offscreen surface and a window's software renderer at least";
 }
 
 TEST(VideoPlayer, MutedAudioStillLetsTheVideoEnd) {
