@@ -106,7 +106,8 @@ def clouds(pos=(0, 3.2), k=1.0):
     return obj("Clouds", pos, [sprite("hub_clouds", "Background", 1)], scale=k)
 
 
-def cosmetics(y0=-2.4):
+def cosmetics(y0=-2.2):
+    # The lower row 0.15 clear of the view's bottom edge at size 5 (the art is 1.7 across).
     return [
         button("GlassesButton", (-5.6, y0), "hub_button_glasses", (GC, "RollaboCloth", 1)),
         button("WheelsButton", (-5.6, y0 - 1.8), "hub_button_wheels", (GC, "RollaboCloth", 3)),
@@ -658,9 +659,9 @@ def controls():
     """What every toy view shares: next and back, and the way to the close view. The
     prize generator hides them while a spin's prize or the rocket's launch runs."""
     return obj("Controls", (0, 0), [{"type": "CameraSizeFollower", "referenceSize": 5}], [
-        button("BackButton", (-5.6, -0.6), "hub_button_next", (GC, "backGame"), flip=True),
-        button("NextButton", (5.6, -0.6), "hub_button_next", (GC, "nextGame")),
-        button("CloseViewButton", (5.6, -4.2), "hub_button_close", (GC, "selectGame", 6)),
+        button("BackButton", (-5.6, -0.4), "hub_button_next", (GC, "backGame"), flip=True),
+        button("NextButton", (5.6, -0.4), "hub_button_next", (GC, "nextGame")),
+        button("CloseViewButton", (5.6, -4.0), "hub_button_close", (GC, "selectGame", 6)),
     ])
 
 
