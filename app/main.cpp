@@ -307,7 +307,8 @@ int main(int argc, char** argv) {
     engine::FrameStats frameStats;
     // The first frames of each new scene, timed apart (a scene's art is made then, while
     // the curtain covers the change), and the first frame that shows the scene again.
-    int framesSinceLoad = 1 << 20;
+    // The start scene counts too: it was loaded just before the loop.
+    int framesSinceLoad = 0;
     bool coveredSinceLoad = false;
     scenes.onSceneLoaded([&](engine::Scene&) {
         framesSinceLoad = 0;
