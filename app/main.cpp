@@ -33,6 +33,7 @@
 #include "engine/render/display.h"
 #include "engine/render/render_system.h"
 #include "engine/systems.h"
+#include "scene_flow/game.h"
 
 namespace {
 
@@ -100,9 +101,12 @@ int main(int argc, char** argv) {
     bool fullscreen = false;
     bool mute = false;
     bool offscreenDraw = false;
-    std::string playInput, recordInput, windowSize, screenshot, lang, dataDir, contentDir;
+    std::string playInput, recordInput, windowSize, screenshot, lang, dataDir, contentDir, toy;
     long screenshotFrame = -1;
     cli.add_option("--scene", scene, "Start in this scene instead of the first one");
+    cli.add_option("--toy", toy,
+                   "Open the toy hub on this toy: phone, dj, guacamole, roulette, rocket or "
+                   "machine");
     cli.add_flag("--headless", headless, "No window; fixed clock");
     cli.add_option("--frames", frames, "Run this many frames, then exit");
     cli.add_option("--fixed-dt", fixedDt, "Advance time by this many seconds per frame");
@@ -125,7 +129,12 @@ int main(int argc, char** argv) {
                  "With --headless: draw every frame into an offscreen software surface");
     cli.add_flag("--stats", stats, "Print frame-time statistics as JSON on exit");
     cli.add_flag("--version", version, "Print the version and exit");
-    CLI11_PARSE(cli, argc, argv);
+    // Every bad option exits 1 (the library's own codes differ by kind); --help exits 0.
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return cli.exit(e) == 0 ? 0 : 1;
+    }
 
     if (version) {
         std::printf("tapland %s\n", TAPLAND_VERSION);
@@ -136,6 +145,25 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tapland: --window wants WxH (e.g. 1280x720), got '%s'\n",
                      windowSize.c_str());
         return 1;
+    }
+    if (!toy.empty()) {
+        // What the toy's menu icon sets before it opens the hub.
+        const int number = Game::toyNumber(toy);
+        if (number < 0) {
+            std::string names;
+            for (std::string_view n : Game::TOY_NAMES)
+                names += (names.empty() ? "" : ", ") + std::string(n);
+            std::fprintf(stderr, "tapland: --toy wants one of %s, got '%s'\n", names.c_str(),
+                         toy.c_str());
+            return 1;
+        }
+        if (scene.empty()) scene = Game::HUB_SCENE;
+        if (scene != Game::HUB_SCENE) {
+            std::fprintf(stderr, "tapland: --toy opens %s; it does not go with --scene %s\n",
+                         Game::HUB_SCENE, scene.c_str());
+            return 1;
+        }
+        Game::gameToPlay = number;
     }
     if (screenshotFrame == 0 || screenshotFrame < -1) {
         std::fprintf(stderr, "tapland: --screenshot-frame counts from 1\n");
@@ -279,7 +307,8 @@ int main(int argc, char** argv) {
     engine::FrameStats frameStats;
     // The first frames of each new scene, timed apart (a scene's art is made then, while
     // the curtain covers the change), and the first frame that shows the scene again.
-    int framesSinceLoad = 1 << 20;
+    // The start scene counts too: it was loaded just before the loop.
+    int framesSinceLoad = 0;
     bool coveredSinceLoad = false;
     scenes.onSceneLoaded([&](engine::Scene&) {
         framesSinceLoad = 0;

@@ -53,12 +53,12 @@ void HouseAdView::drawBanner(const HouseAdSystem& ads) {
     picture({pad, s.y + (h - side) / 2, side, side}, card.image);
     float textX = pad + side + pad;
     float badgeH = std::round(h * 0.36f);
-    float badgeW = std::round(badgeH * (b.testMode() ? 3.2f : 1.6f));
+    const std::string& badge = b.testMode() ? b.labels().testAd : b.labels().ad;
+    float badgeW = badgeWidth(badge, badgeH);
     float margin = std::round(h * 0.14f);
-    text({textX, s.y, s.width - textX - badgeW - 2 * margin, h}, card.title,
+    text({textX, s.y, s.width - textX - badgeW - 2 * margin, h}, b.title(),
          static_cast<int>(h * 0.42f), Color::white(), false, std::max(2, int(h * 0.045f)));
-    drawBadge({s.width - margin - badgeW, s.y + h - margin - badgeH, badgeW, badgeH},
-              b.testMode() ? b.labels().testAd : b.labels().ad);
+    drawBadge({s.width - margin - badgeW, s.y + h - margin - badgeH, badgeW, badgeH}, badge);
 }
 
 void HouseAdView::drawCard(const HouseAdSystem& ads) {
@@ -85,19 +85,29 @@ void HouseAdView::drawCard(const HouseAdSystem& ads) {
     picture({panel.x + (pw - side) / 2, panel.y + ph - std::round(pw * 0.09f) - side, side, side},
             card.image);
     float titleH = std::round(ph - side - pw * 0.09f);
-    text({panel.x, panel.y, pw, titleH}, card.title, static_cast<int>(pw * 0.11f), card.color, true,
+    text({panel.x, panel.y, pw, titleH}, ad.title(), static_cast<int>(pw * 0.11f), card.color, true,
          std::max(2, int(5 * unit)));
 
     float badgeH = std::round(std::max(32.0f, 56 * unit));
-    float badgeW = std::round(badgeH * (ad.testMode() ? 3.2f : 1.6f));
+    const std::string& badge = ad.testMode() ? ad.labels().testAd : ad.labels().ad;
+    float badgeW = badgeWidth(badge, badgeH);
     float m = std::round(badgeH * 0.6f);
-    drawBadge({m, screen.y - m - badgeH, badgeW, badgeH},
-              ad.testMode() ? ad.labels().testAd : ad.labels().ad);
+    drawBadge({m, screen.y - m - badgeH, badgeW, badgeH}, badge);
 
     // Greyed out until it works, so the child sees that it will.
     Rect close = ads.closeButtonRect();
     Color tint = ads.closeEnabled() ? Color::white() : Color{1, 1, 1, 0.35f};
     image(close, closeButton(), tint);
+}
+
+// Wide enough for its word on one line in any language (a longer one than "Test ad"
+// would wrap and spill out), and never narrower than a short one needs.
+float HouseAdView::badgeWidth(const std::string& label, float height) {
+    TextStyle style;
+    style.pixelSize = static_cast<int>(height * 0.62f);
+    int w = 0, h = 0;
+    float textW = TextRasteriser::measure(label, style, w, h) ? static_cast<float>(w) : 0.0f;
+    return std::round(std::max(height * 1.6f, textW + height * 0.6f));
 }
 
 void HouseAdView::drawBadge(Rect box, const std::string& label) {

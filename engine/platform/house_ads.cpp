@@ -40,6 +40,11 @@ struct HouseAdState {
 
 }  // namespace detail
 
+const std::string& HouseAdLabels::titleOf(const HouseAdCard& card) const {
+    auto it = card.titleKey.empty() ? titles.end() : titles.find(card.titleKey);
+    return it != titles.end() && !it->second.empty() ? it->second : card.title;
+}
+
 namespace {
 
 HouseAdSystem* currentSystem() {
@@ -61,6 +66,10 @@ bool HouseBanner::testMode() const {
 
 const HouseAdLabels& HouseBanner::labels() const {
     return state_->labels;
+}
+
+std::string HouseBanner::title() const {
+    return card_ ? labels().titleOf(*card_) : std::string();
 }
 
 void HouseBanner::loadAd(const AdRequest&) {
@@ -113,6 +122,10 @@ bool HouseInterstitial::testMode() const {
 
 const HouseAdLabels& HouseInterstitial::labels() const {
     return state_->labels;
+}
+
+const std::string& HouseInterstitial::title() const {
+    return labels().titleOf(card_);
 }
 
 void HouseInterstitial::show() {

@@ -6,6 +6,7 @@
 // unscaled time in HouseAdSystem, so it is the same with or without a window.
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,16 +22,22 @@ namespace engine {
 class World;
 
 struct HouseAdCard {
-    std::string title;                // the toy's name, shown on the card
+    std::string title;                // the toy's name, shown when its key has no text
     std::string image;                // sprite name of the toy's picture; may be empty
     Color color{1.0f, 0.455f, 0.4f};  // card colour
     std::string scene;                // where the toy lives: not promoted while it is open
+    std::string titleKey;             // the key of the name in the game's languages
 };
 
-// Words on the ads' badge; the game sets them in its language.
+// Words on the ads, in the game's language; the game sets them again when it changes.
 struct HouseAdLabels {
     std::string ad = "Ad";
     std::string testAd = "Test ad";
+    // The toys' names by HouseAdCard::titleKey.
+    std::map<std::string, std::string> titles;
+
+    // The name a card shows: its key's text, else its own title.
+    const std::string& titleOf(const HouseAdCard& card) const;
 };
 
 namespace detail {
@@ -52,6 +59,8 @@ class HouseBanner final : public BannerView, public std::enable_shared_from_this
     bool visible() const { return visible_ && !destroyed_; }
     bool destroyed() const { return destroyed_; }
     const std::optional<HouseAdCard>& card() const { return card_; }
+    // The toy's name as shown now, in the current language ("" before it has loaded).
+    std::string title() const;
     bool testMode() const;
     const HouseAdLabels& labels() const;
 
@@ -74,6 +83,8 @@ class HouseInterstitial final : public InterstitialAd,
     std::string responseInfo() const override;
 
     const HouseAdCard& card() const { return card_; }
+    // The toy's name as shown now, in the current language.
+    const std::string& title() const;
     const std::string& unitId() const { return unitId_; }
     bool testMode() const;
     const HouseAdLabels& labels() const;

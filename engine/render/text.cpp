@@ -352,28 +352,58 @@ void TextRasteriser::endFrame(int maxIdleFrames) {
 
 // ---- TextMesh ----------------------------------------------------------------
 
-void TextMesh::submit(RenderQueue& queue, const Camera& camera) {
-    if (text.empty() || size <= 0 || color.a <= 0) return;
-    TextRasteriser* raster = TextRasteriser::current();
-    if (!raster) return;
+TextStyle TextMesh::styleAt(int pixelSize) const {
     Vector3 scale = transform()->lossyScale();
-    float ppu = camera.pixelsPerUnit();
     float sy = std::abs(scale.y) > 1e-6f ? std::abs(scale.y) : 1e-6f;
     float sx = std::abs(scale.x) > 1e-6f ? std::abs(scale.x) : 1e-6f;
-    int px = static_cast<int>(std::lround(size * ppu * sy));
-    if (px < 2) return;  // too small to read
-    px = std::min(px, 512);
-    // Local units per pixel of the rasterised text (larger than one screen pixel when the
-    // size is clamped: the texture is then stretched).
-    float unit = size / static_cast<float>(px);
+    // Local units per pixel of the rasterised text.
+    float unit = size / static_cast<float>(pixelSize);
     TextStyle st;
     st.font = font;
-    st.pixelSize = px;
+    st.pixelSize = pixelSize;
     st.alignment = alignment;
     st.wrapWidth = maxWidth > 0 ? static_cast<int>(maxWidth / unit * sx / sy) : 0;
     st.outline =
         outlineWidth > 0 ? std::max(1, static_cast<int>(std::lround(outlineWidth / unit))) : 0;
     st.lineSpacing = lineSpacing;
+    return st;
+}
+
+std::optional<Rect> TextMesh::worldBounds() const {
+    if (text.empty() || size <= 0) return std::nullopt;
+    constexpr int kReferencePixels = 128;
+    const float unit = size / kReferencePixels;
+    int pw = 0, ph = 0;
+    if (!TextRasteriser::measure(text, styleAt(kReferencePixels), pw, ph)) return std::nullopt;
+    float w = static_cast<float>(pw) * unit, h = static_cast<float>(ph) * unit;
+    int a = static_cast<int>(anchor);
+    float fx = (a % 3) * 0.5f, fy = 1.0f - (a / 3) * 0.5f;
+    const Matrix4& m = transform()->localToWorldMatrix();
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (float cx : {-fx * w, (1 - fx) * w})
+        for (float cy : {-fy * h, (1 - fy) * h}) {
+            Vector4 c = m * Vector4(cx, cy, 0, 1);
+            x0 = std::min(x0, c.x);
+            x1 = std::max(x1, c.x);
+            y0 = std::min(y0, c.y);
+            y1 = std::max(y1, c.y);
+        }
+    return Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+void TextMesh::submit(RenderQueue& queue, const Camera& camera) {
+    if (text.empty() || size <= 0 || color.a <= 0) return;
+    TextRasteriser* raster = TextRasteriser::current();
+    if (!raster) return;
+    float ppu = camera.pixelsPerUnit();
+    float sy = std::abs(transform()->lossyScale().y);
+    int px = static_cast<int>(std::lround(size * ppu * std::max(sy, 1e-6f)));
+    if (px < 2) return;  // too small to read
+    px = std::min(px, 512);
+    // Local units per pixel of the rasterised text (larger than one screen pixel when the
+    // size is clamped: the texture is then stretched).
+    float unit = size / static_cast<float>(px);
+    TextStyle st = styleAt(px);
     const TextImage& img = raster->get(text, st);
     if (!img.fill.sdl) return;
     float w = static_cast<float>(img.width) * unit, h = static_cast<float>(img.height) * unit;

@@ -5,6 +5,7 @@
 // TextRasteriser.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -116,6 +117,14 @@ class TextMesh : public Renderer {
     Color outlineColor{0x34 / 255.0f, 0x49 / 255.0f, 0x5e / 255.0f, 1.0f};
 
     void submit(RenderQueue& queue, const Camera& camera) override;
+    // The axis-aligned world rectangle (x, y) the text block covers, outline included,
+    // measured at a reference pixel size (so within a pixel of what is drawn at any
+    // size); nullopt for empty text or without a font.
+    std::optional<Rect> worldBounds() const;
+
+  private:
+    // The style it is rasterised in at a pixel size (the em).
+    TextStyle styleAt(int pixelSize) const;
 };
 
 }  // namespace engine

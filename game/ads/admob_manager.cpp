@@ -42,8 +42,14 @@ void AdmobManager::awake() {
 void AdmobManager::applyLabels() {
     auto* house = dynamic_cast<engine::HouseAds*>(&engine::Platform::ads());
     if (!house) return;
-    house->setLabels(
-        {Model::localText("ad_label", "Ad"), Model::localText("ad_test_label", "Test ad")});
+    engine::HouseAdLabels labels{
+        Model::localText("ad_label", "Ad"), Model::localText("ad_test_label", "Test ad"), {}};
+    // The toys' names a child reads on the banner and the cards.
+    if (instance)
+        for (const engine::HouseAdCard& card : instance->houseCards)
+            if (!card.titleKey.empty())
+                labels.titles[card.titleKey] = Model::localText(card.titleKey, card.title);
+    house->setLabels(std::move(labels));
 }
 
 void AdmobManager::onDestroy() {
@@ -180,6 +186,7 @@ void BannerInScene::onDestroy() {
 
 TAPLAND_REGISTER_RECORD(engine::HouseAdCard, "HouseAdCard") {
     reg.field("title", &engine::HouseAdCard::title)
+        .field("titleKey", &engine::HouseAdCard::titleKey)
         .field("image", &engine::HouseAdCard::image)
         .field("color", &engine::HouseAdCard::color)
         .field("scene", &engine::HouseAdCard::scene);

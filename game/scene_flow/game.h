@@ -6,6 +6,7 @@
 // the scene flow and the menu write gameToPlay before the hub exists.
 #include <array>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
@@ -39,6 +40,13 @@ class Game : public Component {
     static constexpr float MACHINE_SIZE = 7.5f;
     static constexpr float MACHINE_CAMERA_X = 0.4f;
     static constexpr const char* SPACE_SCENE = "MgSpacePortrait";
+    static constexpr const char* HUB_SCENE = "MgToyHubLandscape";
+
+    // The toys' names by toy number, as their menu icons spell them (hub/icon_hub_<name>).
+    static constexpr std::array<std::string_view, 6> TOY_NAMES{"phone",    "dj",     "guacamole",
+                                                               "roulette", "rocket", "machine"};
+    // The toy number of a name, or -1 for none.
+    static int toyNumber(std::string_view name);
 
     // The toy on show; -1 until the hub first starts, and the last one after it is left.
     inline static int game = -1;

@@ -106,7 +106,8 @@ def clouds(pos=(0, 3.2), k=1.0):
     return obj("Clouds", pos, [sprite("hub_clouds", "Background", 1)], scale=k)
 
 
-def cosmetics(y0=-2.4):
+def cosmetics(y0=-2.2):
+    # The lower row 0.15 clear of the view's bottom edge at size 5 (the art is 1.7 across).
     return [
         button("GlassesButton", (-5.6, y0), "hub_button_glasses", (GC, "RollaboCloth", 1)),
         button("WheelsButton", (-5.6, y0 - 1.8), "hub_button_wheels", (GC, "RollaboCloth", 3)),
@@ -460,8 +461,10 @@ def machine_animators():
         "defaultState": "normal",
         "states": [
             state("normal", True, 1.2, [rot("", [(0, -4), (0.6, 4), (1.2, -4)]),
-                                        rot("ArmLeft", [(0, 0), (0.6, -8), (1.2, 0)]), rot("ArmRight", [(0, 0), (0.6, 8), (1.2, 0)])]),
-            state("accion", True, 0.25, [rot("ArmLeft", [(t, -38 * k) for t, k in clap]), rot("ArmRight", [(t, 38 * k) for t, k in clap]),
+                                        rot("ArmLeft", [(0, 0), (0.6, 10), (1.2, 0)]), rot("ArmRight", [(0, 0), (0.6, -10), (1.2, 0)])]),
+            # Turning the left arm up (anticlockwise) by 62 degrees swings its hand in to x -0.24
+            # in front of the belly, where the right cymbal meets it.
+            state("accion", True, 0.25, [rot("ArmLeft", [(t, 62 * k) for t, k in clap]), rot("ArmRight", [(t, -62 * k) for t, k in clap]),
                                          pos("Body", [(0, (0, 0)), (0.12, (0, 0.1)), (0.25, (0, 0))])]),
         ]})
     spin = lambda d, n: scl("Rotor", [(d * i / (2 * n), ((1.0 if i % 2 == 0 else 0.15), 1)) for i in range(2 * n + 1)])
@@ -519,8 +522,9 @@ def machine_prizes():
         {"type": "Animator", "controller": "animator:hub_machine_monkey"},
         {"type": "BoxCollider2D", "size": [2.6, 3.0]}, mtouch((PM, "playmonkey"))], [
         obj("Body", (0, 0), [msprite("hub_machine_monkey", "Foreground", 12)]),
-        obj("ArmLeft", (-0.75, -0.05), None, [obj("Art", (-0.1, -0.6), [msprite("hub_machine_monkey_arm_left", "Foreground", 13)])]),
-        obj("ArmRight", (0.75, -0.05), None, [obj("Art", (0.1, -0.6), [msprite("hub_machine_monkey_arm_right", "Foreground", 13)])]),
+        # Shoulders at the belly's upper sides; the hands (and cymbals) 0.5 out and 0.5 down.
+        obj("ArmLeft", (-0.45, -0.1), None, [obj("Art", (-0.35, -0.35), [msprite("hub_machine_monkey_arm_left", "Foreground", 13)])]),
+        obj("ArmRight", (0.45, -0.1), None, [obj("Art", (0.35, -0.35), [msprite("hub_machine_monkey_arm_right", "Foreground", 13)])]),
     ], active=False)
     heli = obj("PrizeHelicopter", (0.3, 1.3), [
         {"type": "Animator", "controller": "animator:hub_machine_helicopter"},
@@ -655,9 +659,9 @@ def controls():
     """What every toy view shares: next and back, and the way to the close view. The
     prize generator hides them while a spin's prize or the rocket's launch runs."""
     return obj("Controls", (0, 0), [{"type": "CameraSizeFollower", "referenceSize": 5}], [
-        button("BackButton", (-5.6, -0.6), "hub_button_next", (GC, "backGame"), flip=True),
-        button("NextButton", (5.6, -0.6), "hub_button_next", (GC, "nextGame")),
-        button("CloseViewButton", (5.6, -4.2), "hub_button_close", (GC, "selectGame", 6)),
+        button("BackButton", (-5.6, -0.4), "hub_button_next", (GC, "backGame"), flip=True),
+        button("NextButton", (5.6, -0.4), "hub_button_next", (GC, "nextGame")),
+        button("CloseViewButton", (5.6, -4.0), "hub_button_close", (GC, "selectGame", 6)),
     ])
 
 

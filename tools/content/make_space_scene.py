@@ -26,6 +26,8 @@ BODY_R = 2.0
 # controls.
 PASS_BELOW = 3.4
 LABEL_BELOW = 0.9
+# A shown name keeps this far (world units) inside the view's edges.
+LABEL_MARGIN = 0.5
 
 # name, position, scale, spot kinds, ring
 PLANETS = [
@@ -150,16 +152,23 @@ def planet(i):
         obj("Shade", None, [sprite("space_planet_shade", order=3)]),
         obj("Flag%d" % i, (0, BODY_R)),
         obj("Voice", None, [{"type": "AudioSource", "playOnAwake": False}]),
+        # The label bobs where RotateEarth measures the rocket's distance from; its text
+        # (a child) is kept inside the view, and drawn only while the planet is in it.
         {"name": "Label", "active": False,
          "transform": {"position": [0, r2(-BODY_R - LABEL_BELOW / s)], "scale": r2(1 / s)},
          "components": [
-             {"type": "TextMesh", "text": name.title(), "size": 0.85, "color": "#FFFFFF",
-              "outlineWidth": 0.09, "outlineColor": "#34495E", "sortingLayerName": "Foreground",
-              "sortingOrder": 6},
-             {"type": "MultilanguageText", "nameID": "planet_" + name},
              {"type": "AnimateGameObject", "typeAnimation": "Transition", "transitionOrientation": "Y",
               "transitionRange": 0.3, "duration": 0.9, "ease": "InOutSine", "repeat": True,
-              "infinite": True, "loopType": "Yoyo"}]},
+              "infinite": True, "loopType": "Yoyo"}],
+         "children": [{
+             "name": "Text",
+             "components": [
+                 {"type": "TextMesh", "text": name.title(), "size": 0.85, "color": "#FFFFFF",
+                  "outlineWidth": 0.09, "outlineColor": "#34495E", "sortingLayerName": "Foreground",
+                  "sortingOrder": 6},
+                 {"type": "MultilanguageText", "nameID": "planet_" + name},
+                 {"type": "KeepInView", "margin": LABEL_MARGIN,
+                  "owner": path + "/Body#SpriteRenderer"}]}]},
     ]
     if ring:
         children.insert(0, obj("RingBack", None, [sprite("space_ring_%s_back" % ring, order=1)]))

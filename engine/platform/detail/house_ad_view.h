@@ -28,6 +28,7 @@ class HouseAdView final : public Component {
     void drawBanner(const HouseAdSystem& ads);
     void drawCard(const HouseAdSystem& ads);
     void drawBadge(Rect box, const std::string& label);
+    static float badgeWidth(const std::string& label, float height);
     void fill(Rect r, Color c);
     void image(Rect r, const Sprite* s, Color c = Color::white());
     // The toy's picture, fitted inside r keeping its proportions.

@@ -5,15 +5,19 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "ads/admob_manager.h"
 #include "ads/interstitial.h"
+#include "engine/data/settings.h"
 #include "engine/platform/house_ads.h"
 #include "engine/platform/platform.h"
 #include "engine/render/render_system.h"
 #include "engine/testing/harness.h"
 #include "engine/testing/harness_world.h"
 #include "engine/ui/rect_transform.h"
+#include "scene_flow/parents_corner.h"
 #include "tests/game/scene_flow/flow_fixture.h"
 
 using flowtest::FlowWorld;
@@ -33,7 +37,9 @@ engine::HouseAdSystem& houseAds(engine::testing::Harness& h) {
 // game, and a tap on the back button.
 struct MenuWithAds : FlowWorld {
     GameObject* icon = nullptr;
-    MenuWithAds() {
+    // `language`: the one stored, as a choice in the parents' corner would store it.
+    explicit MenuWithAds(std::optional<int> language = std::nullopt) {
+        if (language) engine::Settings::setInt("LENGUAGE", *language);
         EXPECT_TRUE(open("MainMenu"));
         h.advance(4.6f);
         icon = addFixtureIcon();
@@ -140,6 +146,47 @@ TEST_F(AdsOnTheMenu, TheBannerShowsOnTheMenuAboveItsIconsAndIsHiddenInAGame) {
         EXPECT_EQ(sys.banner(), nullptr) << "not over the curtain";
         m.h.advance(2.0f);
         EXPECT_NE(sys.banner(), nullptr) << "back on the menu";
+    }
+}
+
+TEST_F(AdsOnTheMenu, TheToysNamesOnTheBannerAndTheCardFollowTheLanguageAtOnce) {
+    // The banner takes the first card of the menu's list, the interstitial the next.
+    struct Case {
+        int language, other;
+        const char *banner, *card, *bannerThen, *cardThen;
+    };
+    const Case cases[] = {
+        {0, 1, "Whack-a-Hamster", "Dancing Elf", "Golpea al Hámster", "El Elfo Bailarín"},
+        {1, 0, "Golpea al Hámster", "El Elfo Bailarín", "Whack-a-Hamster", "Dancing Elf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.banner);
+        MenuWithAds m(c.language);
+        m.h.advance(2.0f);
+        auto& sys = houseAds(m.h);
+        ASSERT_NE(sys.banner(), nullptr);
+        EXPECT_EQ(sys.banner()->title(), c.banner);
+        ASSERT_NE(m.ads(), nullptr);
+        auto loaded = std::dynamic_pointer_cast<engine::HouseInterstitial>(m.ads()->interstitial);
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_EQ(loaded->title(), c.card);
+
+        // The parents' corner switches the language: the banner on show and the card
+        // already loaded change with it.
+        auto* corner = m.h.find("ParentsCorner")->getComponent<ParentsCorner>();
+        c.other == 1 ? corner->setSpanish() : corner->setEnglish();
+        EXPECT_EQ(sys.banner()->title(), c.bannerThen);
+        EXPECT_EQ(loaded->title(), c.cardThen);
+        loaded->show();
+        m.h.step(2);
+        ASSERT_NE(sys.interstitial(), nullptr);
+        EXPECT_EQ(sys.interstitial()->title(), c.cardThen);
+        if (const char* dir = std::getenv("TAPLAND_SHOTS")) {
+            engine::testing::HeadlessScreen screen(m.h, 1080, 1920);
+            m.h.step(1);
+            screen.save(std::string(dir) + "/house_card_" + std::to_string(c.other) + ".png");
+        }
+        EXPECT_TRUE(m.h.log().errors().empty()) << m.h.log().errors().front();
     }
 }
 

@@ -23,6 +23,8 @@
 #include "engine/platform/analytics.h"
 #include "engine/platform/platform.h"
 #include "engine/render/camera.h"
+#include "engine/render/render_system.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/testing/harness.h"
 #include "engine/testing/harness_world.h"
 #include "engine/ui/collider_pointer.h"
@@ -57,7 +59,10 @@ struct Hub {
     DjController* dj = nullptr;
     int spaceLoads = 0;
 
-    explicit Hub(int toy = Game::GAME_PHONE) : h(engine::testing::HarnessOptions{1.0 / 60.0, 777}) {
+    // `screenW` x `screenH`: the screen's pixels, when not the harness's own.
+    explicit Hub(int toy = Game::GAME_PHONE, int screenW = 0, int screenH = 0)
+        : h(engine::testing::HarnessOptions{1.0 / 60.0, 777}) {
+        if (screenW > 0) engine::RenderSystem::of(h.world()).setScreenSize(screenW, screenH);
         engine::Platform::setAnalytics(events);
         EXPECT_TRUE(engine::loadProject(h.world(), engine::contentDir()));
         // The space game is another scene's; a stand-in counts the loads.
@@ -694,6 +699,44 @@ TEST(ToyHub, EveryTouchTargetIsFingerSized) {
         ++checked;
     }
     EXPECT_GE(checked, 25);
+}
+
+TEST(ToyHub, OnEveryScreenShapeEachToyOpenedFromTheMenuShowsAllItsTouchTargets) {
+    struct Shape {
+        const char* name;
+        int W, H;
+    };
+    const Shape shapes[] = {{"4:3", 800, 600},
+                            {"16:9", 1280, 720},
+                            {"20:9", 1000, 450},
+                            {"21:9", 1050, 450},
+                            {"9:16", 450, 800}};
+    for (Shape s : shapes) {
+        for (int toy = 0; toy < 6; ++toy) {
+            SCOPED_TRACE(std::string(s.name) + " " + std::string(Game::TOY_NAMES[toy]));
+            Hub w(toy, s.W, s.H);
+            w.h.advance(0.5f);  // the prize machine's wider view comes 0.15 s in
+            engine::Camera* cam = engine::Camera::main();
+            ASSERT_NE(cam, nullptr);
+            engine::Rect px = cam->pixelRect();
+            float hh = cam->orthographicSize, hw = hh * px.width / px.height;
+            Vector3 c = cam->transform()->position();
+            int seen = 0;
+            for (TouchGameObject* t : GameObject::findObjectsOfType<TouchGameObject>()) {
+                auto* sprite = t->getComponent<engine::SpriteRenderer>();
+                if (!t->enabled() || !sprite || !sprite->enabled()) continue;
+                SCOPED_TRACE(t->gameObject()->name());
+                engine::Rect r = sprite->bounds();
+                EXPECT_GE(r.x, c.x - hw);
+                EXPECT_LE(r.x + r.width, c.x + hw);
+                EXPECT_GE(r.y, c.y - hh);
+                EXPECT_LE(r.y + r.height, c.y + hh);
+                ++seen;
+            }
+            EXPECT_GE(seen, 4) << "next, back, the close view and the toy's own";
+            w.errorsNone();
+        }
+    }
 }
 
 }  // namespace

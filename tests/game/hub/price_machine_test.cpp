@@ -466,58 +466,72 @@ TEST(PriceMachine, AfterATouchStormTheMachineStillGrabs) {
     w.errorsNone();
 }
 
-// Pictures of the main moments for a person to look at: TAPLAND_SHOTS=<folder>.
+// Pictures of the main moments for a person to look at: TAPLAND_SHOTS=<folder>. The
+// machine opened from its menu icon (the wider view), at every screen shape, and reached
+// with the next button at 16:9.
 TEST(PriceMachine, Screenshots) {
     const char* dir = std::getenv("TAPLAND_SHOTS");
     if (!dir) GTEST_SKIP() << "set TAPLAND_SHOTS to a folder to write the pictures";
-    std::string out = dir;
-    Machine w(Game::GAME_ROULETTE);
-    w.tap("Controls/NextButton");
-    w.tap("Controls/NextButton");
-    ASSERT_EQ(Game::game, Game::GAME_MACHINE);
-    engine::testing::HeadlessScreen screen(w.h, 1280, 720);
-    w.h.advance(0.3f);
-    EXPECT_TRUE(screen.save(out + "/machine_ready.png"));
-    w.pm->spriteList = {0, 1, 2, 3, 4};
-    for (int k = 0; k < 5; ++k) {
-        w.pm->spriteList = {k};
-        w.tap("PriceMachine/GrabButton");
-        if (k == 0) {
-            w.h.advance(1.5f);
-            EXPECT_TRUE(screen.save(out + "/machine_claw_down.png"));
-            w.h.advance(4.0f);
-            EXPECT_TRUE(screen.save(out + "/machine_gift_carried.png"));
-            w.h.advance(1.8f);
-            EXPECT_TRUE(screen.save(out + "/machine_gift_dropping.png"));
+    struct Shot {
+        const char* name;
+        int W, H;
+        bool fromIcon;
+    };
+    const Shot shots[] = {{"4x3", 800, 600, true},   {"16x9", 1280, 720, true},
+                          {"20x9", 1000, 450, true}, {"21x9", 1050, 450, true},
+                          {"9x16", 450, 800, true},  {"16x9_next", 1280, 720, false}};
+    for (const Shot& shot : shots) {
+        SCOPED_TRACE(shot.name);
+        std::string out = std::string(dir) + "/machine_" + shot.name + "_";
+        Machine w(shot.fromIcon ? Game::GAME_MACHINE : Game::GAME_ROULETTE);
+        engine::testing::HeadlessScreen screen(w.h, shot.W, shot.H);
+        if (!shot.fromIcon) {
+            w.tap("Controls/NextButton");
+            w.tap("Controls/NextButton");
         }
-        ASSERT_TRUE(w.h.stepUntil([] { return PriceMachineController::canDeliver; }, 16.0f));
+        ASSERT_EQ(Game::game, Game::GAME_MACHINE);
         w.h.advance(0.3f);
-        if (k == 0) {
-            EXPECT_TRUE(screen.save(out + "/machine_gift_in_tray.png"));
+        EXPECT_TRUE(screen.save(out + "ready.png"));
+        for (int k = 0; k < 5; ++k) {
+            w.pm->spriteList = {k};
+            w.tap("PriceMachine/GrabButton");
+            if (k == 0) {
+                w.h.advance(1.5f);
+                EXPECT_TRUE(screen.save(out + "claw_down.png"));
+                w.h.advance(4.0f);
+                EXPECT_TRUE(screen.save(out + "gift_carried.png"));
+                w.h.advance(1.8f);
+                EXPECT_TRUE(screen.save(out + "gift_dropping.png"));
+            }
+            ASSERT_TRUE(w.h.stepUntil([] { return PriceMachineController::canDeliver; }, 16.0f));
+            w.h.advance(0.3f);
+            if (k == 0) {
+                EXPECT_TRUE(screen.save(out + "gift_in_tray.png"));
+            }
+            w.tapAt(w.gift());
+            w.h.advance(1.6f);
+            if (k == 0) {
+                EXPECT_TRUE(screen.save(out + "gift_growing.png"));
+            }
+            w.h.advance(0.5f);
+            const std::string prize = std::string("PriceMachine/Prizes/") + PRIZES[k];
+            EXPECT_TRUE(screen.save(out + "prize_" + std::to_string(k) + ".png"));
+            switch (k) {
+                case 1:
+                    w.tap(prize + "/Drum0");
+                    w.h.advance(0.15f);
+                    break;
+                case 2:
+                    w.tap(prize + "/Ball");
+                    w.h.advance(0.5f);
+                    break;
+                default:
+                    w.tap(prize);
+                    w.h.advance(k == 0 ? 2.2f : 1.0f);
+            }
+            EXPECT_TRUE(screen.save(out + "prize_" + std::to_string(k) + "_play.png"));
+            w.h.advance(8.0f);
         }
-        w.tapAt(w.gift());
-        w.h.advance(1.6f);
-        if (k == 0) {
-            EXPECT_TRUE(screen.save(out + "/machine_gift_growing.png"));
-        }
-        w.h.advance(0.5f);
-        const std::string prize = std::string("PriceMachine/Prizes/") + PRIZES[k];
-        EXPECT_TRUE(screen.save(out + "/machine_prize_" + std::to_string(k) + ".png"));
-        switch (k) {
-            case 1:
-                w.tap(prize + "/Drum0");
-                w.h.advance(0.15f);
-                break;
-            case 2:
-                w.tap(prize + "/Ball");
-                w.h.advance(0.5f);
-                break;
-            default:
-                w.tap(prize);
-                w.h.advance(k == 0 ? 2.2f : 1.0f);
-        }
-        EXPECT_TRUE(screen.save(out + "/machine_prize_" + std::to_string(k) + "_play.png"));
-        w.h.advance(8.0f);
     }
 }
 

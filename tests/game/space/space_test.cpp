@@ -17,6 +17,7 @@
 #include "engine/render/particles.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/text.h"
 #include "engine/testing/harness.h"
 #include "engine/testing/harness_world.h"
 #include "engine/ui/rect_transform.h"
@@ -499,6 +500,65 @@ TEST(SpaceFlight, ItsMenuIconOpensItAndTheBackButtonOrItsExitReturnToTheMenu) {
     GameObject::findObjectOfType<GameControllerSpace>()->loadMainGame();
     ASSERT_TRUE(w.waitFor("MainMenu", 1.5f));
     EXPECT_TRUE(w.h.log().errors().empty()) << w.h.log().errors().front();
+}
+
+TEST(SpaceFlight, AShownPlanetNameStaysInsideTheViewAndGoesWithItsPlanet) {
+    struct Shape {
+        const char* name;
+        int W, H;
+    };
+    // The narrow portrait view, and the boxed portrait views of landscape windows.
+    const Shape shapes[] = {{"9:16", 450, 800}, {"4:3", 800, 600}, {"20:9", 1000, 450}};
+    const char* const planets[] = {"mercury", "venus",  "earth",  "mars",
+                                   "jupiter", "saturn", "uranus", "neptune"};
+    for (Shape s : shapes) {
+        SpaceWorld w(s.W, s.H);
+        w.holdRocket();
+        engine::Camera* cam = engine::Camera::main();
+        for (int lang : {Model::MultilanguageManager::ENG, Model::MultilanguageManager::SPA}) {
+            Model::MultilanguageManager::instance->changeLanguage(lang);
+            for (int i = 0; i < 8; ++i) {
+                SCOPED_TRACE(std::string(s.name) + " " + planets[i] + " lang " +
+                             std::to_string(lang));
+                std::string planet = "Planets/Planet" + std::to_string(i);
+                Transform* label = w.h.find(planet)->transform()->find("Label");
+                ASSERT_NE(label, nullptr);
+                auto* text = label->find("Text")->gameObject()->getComponent<engine::TextMesh>();
+                Vector3 lp = label->position();
+                w.putRocket({lp.x, lp.y - 2.5f});
+                ASSERT_TRUE(label->gameObject()->activeSelf());
+                EXPECT_EQ(text->text, Model::localText(std::string("planet_") + planets[i], ""));
+                // The camera anywhere from well before the planet to well after it.
+                for (float dx = -12; dx <= 12; dx += 1.5f) {
+                    SCOPED_TRACE(dx);
+                    w.lookAt({lp.x + dx, lp.y - 2.5f});
+                    engine::Rect px = cam->pixelRect();
+                    float hh = cam->orthographicSize, hw = hh * px.width / px.height;
+                    Vector3 c = cam->transform()->position();
+                    engine::Rect body = w.h.find(planet + "/Body")
+                                            ->getComponent<engine::SpriteRenderer>()
+                                            ->bounds();
+                    bool planetInView = body.x < c.x + hw && body.x + body.width > c.x - hw;
+                    EXPECT_EQ(text->enabled(), planetInView);
+                    if (!planetInView) continue;
+                    std::optional<engine::Rect> r = text->worldBounds();
+                    ASSERT_TRUE(r.has_value());
+                    EXPECT_GE(r->x, c.x - hw + 0.45f);
+                    EXPECT_LE(r->x + r->width, c.x + hw - 0.45f);
+                    EXPECT_GE(r->y, c.y - hh + 0.45f);
+                    EXPECT_LE(r->y + r->height, c.y + hh - 0.45f);
+                }
+                // Under its planet again once the view is there.
+                w.lookAt({lp.x, lp.y - 2.5f});
+                std::optional<engine::Rect> r = text->worldBounds();
+                ASSERT_TRUE(r.has_value());
+                EXPECT_NEAR(r->x + r->width / 2, lp.x, 0.05f);
+                w.putRocket({lp.x + 40, lp.y});  // far off: the label goes
+                ASSERT_FALSE(label->gameObject()->activeSelf());
+            }
+        }
+        EXPECT_TRUE(w.h.log().errors().empty()) << w.h.log().errors().front();
+    }
 }
 
 }  // namespace

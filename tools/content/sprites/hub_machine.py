@@ -174,12 +174,20 @@ def make_prizes(sheet):
     s.add(circle(96, 74, 12, fill=NAVY, stroke=None), circle(144, 74, 12, fill=NAVY, stroke=None), circle(100, 70, 4, fill=WHITE, stroke=None), circle(148, 70, 4, fill=WHITE, stroke=None))
     s.add(path("M96 116 Q120 136 144 116", stroke=NAVY, sw=6), path("M120 10 Q110 -4 96 6", stroke=NAVY, sw=5))
     sheet.save("hub_machine_monkey.svg", s, "The cymbal monkey's body (2.4 x 2.8 units).")
+    # Each arm reaches from its shoulder (the sprite's upper inner corner) out and down to
+    # the hand, which holds its cymbal by the knob: a disc centred on the hand, so that the
+    # clap (the arms turned inwards about the shoulders) brings the two cymbals together in
+    # front of the belly. Turning leaves a disc a disc.
     for side, sx in (("left", -1), ("right", 1)):
-        s = Svg(120, 160)
-        x0 = 60
-        s.add(path("M%d 20 L%d 110" % (x0, x0 + 20 * sx), stroke=NAVY, sw=30), path("M%d 20 L%d 110" % (x0, x0 + 20 * sx), stroke=BROWN, sw=18))
-        s.add(ellipse(x0 + 20 * sx, 122, 52, 18, fill=YELLOW, sw=5), circle(x0 + 20 * sx, 118, 8, fill=ORANGE, sw=3))
-        sheet.save("hub_machine_monkey_arm_%s.svg" % side, s, "The monkey's %s arm with its cymbal (1.2 x 1.6 units; it turns about its shoulder, 0.6 above the centre)." % side)
+        s = Svg(120, 120)
+        shoulder = (60 - 35 * sx, 25)
+        hand = (60 + 15 * sx, 75)
+        arm = "M%d %d L%d %d" % (shoulder + hand)
+        s.add(path(arm, stroke=NAVY, sw=28), path(arm, stroke=BROWN, sw=16))
+        s.add(circle(hand[0], hand[1], 30, fill=YELLOW, sw=5), circle(hand[0], hand[1], 19, fill=None, stroke=shade(YELLOW, 0.25), sw=3))
+        s.add(path("M%d %d Q%d %d %d %d" % (hand[0] - 16 * sx, hand[1] - 18, hand[0] - 24 * sx, hand[1] - 8, hand[0] - 24 * sx, hand[1] + 4), stroke=WHITE, sw=4, opacity=0.8))
+        s.add(circle(hand[0], hand[1], 12, fill=BROWN, sw=4), circle(hand[0] - 3 * sx, hand[1] - 3, 5, fill="#f3d2a8", stroke=None))
+        sheet.save("hub_machine_monkey_arm_%s.svg" % side, s, "The monkey's %s arm with its cymbal in its hand (1.2 x 1.2 units; it turns about its shoulder, 0.35 up and 0.35 in from the centre; the hand 0.5 out and 0.5 down from the shoulder)." % side)
     s = Svg(300, 200)
     s.add(s.shadow(150, 192, 100, 8, 0.25))
     s.add(path("M200 100 L290 80 L290 110 L200 130 Z", fill=RED), rect(272, 60, 20, 60, 8, fill=YELLOW, sw=4))
