@@ -270,12 +270,18 @@ TEST(SettingsStore, KillingAWriterAtRandomMomentsNeverLeavesABadFile) {
             }
         }
         ::close(fds[1]);
+        int last = -1, v = 0;
+        // Every other round waits for the writer's first finished step, so that kills land
+        // among writes however slowly a loaded machine starts the child; the others may
+        // kill it before it wrote anything.
+        if (round % 2 == 1) {
+            ASSERT_EQ(::read(fds[0], &last, sizeof last), static_cast<ssize_t>(sizeof last));
+        }
         std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
         ::kill(pid, SIGKILL);
         int status = 0;
         ::waitpid(pid, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself: " << status;
-        int last = -1, v = 0;
         while (::read(fds[0], &v, sizeof v) == sizeof v)
             last = v;
         ::close(fds[0]);
