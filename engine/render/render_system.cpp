@@ -367,13 +367,19 @@ void RenderSystem::prepareArt() {
     for (Camera* cam : cameras_)
         if (cam->isActiveAndEnabled()) passes.push_back(cam);
     passes.push_back(nullptr);  // the screen pass: overlay canvases
-    for (const Camera* cam : passes) {
+    passes.push_back(nullptr);  // what waits to be shown at once (a curtain), held ready
+    for (std::size_t pass = 0; pass < passes.size(); ++pass) {
+        const Camera* cam = passes[pass];
+        const bool ahead = pass + 1 == passes.size();
         if (cam) {
             buildCameraQueue(*cam, queue);
         } else {
             queue.reset(RenderQueue::Space::Screen);
             for (CanvasDrawer* d : canvasDrawers_)
-                d->submitScreen(queue);
+                if (ahead)
+                    d->submitAhead(queue);
+                else
+                    d->submitScreen(queue);
         }
         // Screen items are pixels from the bottom-left already.
         const Matrix4 m = cam ? cam->worldToScreenMatrix() : Matrix4(1.0f);
@@ -392,9 +398,12 @@ void RenderSystem::prepareArt() {
                 hi = k ? glm::max(hi, pts[k]) : pts[k];
             }
             auto [dw, dh] = drawnSize(it, verts, pts.data(), nv, lo, hi);
-            if (std::isfinite(dw) && std::isfinite(dh)) requests.push_back({it.sprite, dw, dh});
+            if (std::isfinite(dw) && std::isfinite(dh))
+                requests.push_back({it.sprite, dw, dh, ahead});
         }
     }
+    // The last scene's textures go before this one's art is made beside them.
+    textures_->keepOnly(requests);
     textures_->prepareAsync(requests);
 }
 

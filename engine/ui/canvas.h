@@ -39,6 +39,10 @@ class Canvas : public Component {
     float planeDistance = 100.0f;
     std::string sortingLayerName = "Default";
     int sortingOrder = 0;
+    // The canvas waits hidden to be shown at once (a scene-change curtain): its art is
+    // made ahead with each scene's art, even while inactive, and kept ready, so that its
+    // first showing does not rasterise it.
+    bool artAhead = false;
 
     // Set by the scaler on the canvas's object (1 without one).
     float scaleFactor() const { return scaleFactor_; }
@@ -143,19 +147,23 @@ class UISystem final : public System, public CanvasDrawer {
     // world renderers, overlay canvases after every camera.
     void submitForCamera(RenderQueue& queue, const Camera& camera) override;
     void submitScreen(RenderQueue& queue) override;
+    // Canvases with artAhead, active or not, every graphic as if shown.
+    void submitAhead(RenderQueue& queue) override;
 
   private:
     friend class Canvas;
     void add(Canvas* c);
     void remove(Canvas* c);
-    void layoutCanvas(Canvas& c, CanvasFrame& frame);
+    void layoutCanvas(Canvas& c, CanvasFrame& frame, bool ahead = false);
 
     void refreshForRender();
-    void submitFrame(RenderQueue& queue, CanvasFrame& frame, bool screenSpace);
+    // With ahead, graphics hidden (inactive, transparent) are submitted as if shown.
+    void submitFrame(RenderQueue& queue, CanvasFrame& frame, bool screenSpace, bool ahead = false);
 
     World& world_;
     RenderSystem* render_;
     std::vector<Canvas*> canvases_;
+    std::vector<Ref<Canvas>> ahead_;  // canvases with artAhead, active or not
     std::vector<CanvasFrame> frames_;
     bool dirty_ = true;
     long refreshedFrame_ = -1;

@@ -56,7 +56,8 @@ TAPLAND_REGISTER(engine::Canvas, "Canvas") {
         .field("worldCamera", &engine::Canvas::worldCamera)
         .field("planeDistance", &engine::Canvas::planeDistance)
         .field("sortingLayerName", &engine::Canvas::sortingLayerName)
-        .field("sortingOrder", &engine::Canvas::sortingOrder);
+        .field("sortingOrder", &engine::Canvas::sortingOrder)
+        .field("artAhead", &engine::Canvas::artAhead);
 }
 
 TAPLAND_REGISTER(engine::CanvasScaler, "CanvasScaler") {
