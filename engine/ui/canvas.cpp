@@ -114,13 +114,14 @@ void UISystem::setScreenSize(Vector2 pixels) {
 
 void UISystem::add(Canvas* c) {
     if (std::find(canvases_.begin(), canvases_.end(), c) == canvases_.end()) canvases_.push_back(c);
-    if (c->artAhead) {
-        std::erase_if(ahead_, [](const Ref<Canvas>& a) { return !a; });
-        if (std::none_of(ahead_.begin(), ahead_.end(),
-                         [c](const Ref<Canvas>& a) { return a.get() == c; }))
-            ahead_.emplace_back(c);
-    }
     dirty_ = true;
+}
+
+void UISystem::prepareArtAhead(Canvas& c) {
+    std::erase_if(ahead_, [](const Ref<Canvas>& a) { return !a; });
+    if (std::none_of(ahead_.begin(), ahead_.end(),
+                     [&c](const Ref<Canvas>& a) { return a.get() == &c; }))
+        ahead_.emplace_back(&c);
 }
 
 void UISystem::remove(Canvas* c) {

@@ -39,10 +39,6 @@ class Canvas : public Component {
     float planeDistance = 100.0f;
     std::string sortingLayerName = "Default";
     int sortingOrder = 0;
-    // The canvas waits hidden to be shown at once (a scene-change curtain): its art is
-    // made ahead with each scene's art, even while inactive, and kept ready, so that its
-    // first showing does not rasterise it.
-    bool artAhead = false;
 
     // Set by the scaler on the canvas's object (1 without one).
     float scaleFactor() const { return scaleFactor_; }
@@ -147,7 +143,11 @@ class UISystem final : public System, public CanvasDrawer {
     // world renderers, overlay canvases after every camera.
     void submitForCamera(RenderQueue& queue, const Camera& camera) override;
     void submitScreen(RenderQueue& queue) override;
-    // Canvases with artAhead, active or not, every graphic as if shown.
+    // The canvas waits hidden to be shown at once (a scene-change curtain): from now on
+    // its art is made ahead with each scene's art, even while it is inactive, and held
+    // ready, so that its first showing rasterises nothing. Overlay canvases only.
+    void prepareArtAhead(Canvas& canvas);
+    // Those canvases, active or not, every graphic as if shown.
     void submitAhead(RenderQueue& queue) override;
 
   private:
@@ -163,7 +163,7 @@ class UISystem final : public System, public CanvasDrawer {
     World& world_;
     RenderSystem* render_;
     std::vector<Canvas*> canvases_;
-    std::vector<Ref<Canvas>> ahead_;  // canvases with artAhead, active or not
+    std::vector<Ref<Canvas>> ahead_;  // canvases whose art is made ahead, active or not
     std::vector<CanvasFrame> frames_;
     bool dirty_ = true;
     long refreshedFrame_ = -1;

@@ -56,8 +56,7 @@ TAPLAND_REGISTER(engine::Canvas, "Canvas") {
         .field("worldCamera", &engine::Canvas::worldCamera)
         .field("planeDistance", &engine::Canvas::planeDistance)
         .field("sortingLayerName", &engine::Canvas::sortingLayerName)
-        .field("sortingOrder", &engine::Canvas::sortingOrder)
-        .field("artAhead", &engine::Canvas::artAhead);
+        .field("sortingOrder", &engine::Canvas::sortingOrder);
 }
 
 TAPLAND_REGISTER(engine::CanvasScaler, "CanvasScaler") {
