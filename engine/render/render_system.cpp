@@ -532,16 +532,16 @@ std::size_t RenderSystem::coveringItem(const RenderQueue& queue) const {
         for (const RenderVertex& v : it.quad)
             opaque = opaque && v.color.a >= 1.0f;
         if (!opaque) continue;
-        if (it.sprite ? !textures_->opaqueArt(*it.sprite) : it.texture.sdl != nullptr) continue;
         // An upright rectangle over the whole screen (bottom-left, top-left, top-right,
-        // bottom-right).
+        // bottom-right), of opaque art (looked up last: the cache's search is dearer).
         const Vector3 &bl = it.quad[0].position, &tl = it.quad[1].position,
                       &tr = it.quad[2].position, &br = it.quad[3].position;
         const bool upright = std::abs(bl.x - tl.x) < 1e-3f && std::abs(tr.x - br.x) < 1e-3f &&
                              std::abs(bl.y - br.y) < 1e-3f && std::abs(tl.y - tr.y) < 1e-3f;
-        if (upright && std::min(bl.x, tr.x) <= kSlack && std::max(bl.x, tr.x) >= W - kSlack &&
-            std::min(bl.y, tr.y) <= kSlack && std::max(bl.y, tr.y) >= H - kSlack)
-            return n;
+        if (!upright || std::min(bl.x, tr.x) > kSlack || std::max(bl.x, tr.x) < W - kSlack ||
+            std::min(bl.y, tr.y) > kSlack || std::max(bl.y, tr.y) < H - kSlack)
+            continue;
+        if (it.sprite ? textures_->opaqueArt(*it.sprite) : it.texture.sdl == nullptr) return n;
     }
     return order.size();
 }
