@@ -367,13 +367,19 @@ void RenderSystem::prepareArt() {
     for (Camera* cam : cameras_)
         if (cam->isActiveAndEnabled()) passes.push_back(cam);
     passes.push_back(nullptr);  // the screen pass: overlay canvases
-    for (const Camera* cam : passes) {
+    passes.push_back(nullptr);  // what waits to be shown at once (a curtain), held ready
+    for (std::size_t pass = 0; pass < passes.size(); ++pass) {
+        const Camera* cam = passes[pass];
+        const bool ahead = pass + 1 == passes.size();
         if (cam) {
             buildCameraQueue(*cam, queue);
         } else {
             queue.reset(RenderQueue::Space::Screen);
             for (CanvasDrawer* d : canvasDrawers_)
-                d->submitScreen(queue);
+                if (ahead)
+                    d->submitAhead(queue);
+                else
+                    d->submitScreen(queue);
         }
         // Screen items are pixels from the bottom-left already.
         const Matrix4 m = cam ? cam->worldToScreenMatrix() : Matrix4(1.0f);
@@ -392,9 +398,12 @@ void RenderSystem::prepareArt() {
                 hi = k ? glm::max(hi, pts[k]) : pts[k];
             }
             auto [dw, dh] = drawnSize(it, verts, pts.data(), nv, lo, hi);
-            if (std::isfinite(dw) && std::isfinite(dh)) requests.push_back({it.sprite, dw, dh});
+            if (std::isfinite(dw) && std::isfinite(dh))
+                requests.push_back({it.sprite, dw, dh, ahead});
         }
     }
+    // The last scene's textures go before this one's art is made beside them.
+    textures_->keepOnly(requests);
     textures_->prepareAsync(requests);
 }
 
@@ -523,16 +532,16 @@ std::size_t RenderSystem::coveringItem(const RenderQueue& queue) const {
         for (const RenderVertex& v : it.quad)
             opaque = opaque && v.color.a >= 1.0f;
         if (!opaque) continue;
-        if (it.sprite ? !textures_->opaqueArt(*it.sprite) : it.texture.sdl != nullptr) continue;
         // An upright rectangle over the whole screen (bottom-left, top-left, top-right,
-        // bottom-right).
+        // bottom-right), of opaque art (looked up last: the cache's search is dearer).
         const Vector3 &bl = it.quad[0].position, &tl = it.quad[1].position,
                       &tr = it.quad[2].position, &br = it.quad[3].position;
         const bool upright = std::abs(bl.x - tl.x) < 1e-3f && std::abs(tr.x - br.x) < 1e-3f &&
                              std::abs(bl.y - br.y) < 1e-3f && std::abs(tl.y - tr.y) < 1e-3f;
-        if (upright && std::min(bl.x, tr.x) <= kSlack && std::max(bl.x, tr.x) >= W - kSlack &&
-            std::min(bl.y, tr.y) <= kSlack && std::max(bl.y, tr.y) >= H - kSlack)
-            return n;
+        if (!upright || std::min(bl.x, tr.x) > kSlack || std::max(bl.x, tr.x) < W - kSlack ||
+            std::min(bl.y, tr.y) > kSlack || std::max(bl.y, tr.y) < H - kSlack)
+            continue;
+        if (it.sprite ? textures_->opaqueArt(*it.sprite) : it.texture.sdl == nullptr) return n;
     }
     return order.size();
 }

@@ -69,6 +69,9 @@ class CanvasDrawer {
     virtual void submitForCamera(RenderQueue& /*queue*/, const Camera& /*camera*/) {}
     // Overlay canvases, drawn after every camera in the order of their sort keys.
     virtual void submitScreen(RenderQueue& /*queue*/) {}
+    // Screen items not drawn now but to be shown at once later (a curtain): their art is
+    // made ahead with a scene's art and held ready.
+    virtual void submitAhead(RenderQueue& /*queue*/) {}
 };
 
 struct RenderStats {
@@ -110,8 +113,10 @@ class RenderSystem final : public System {
     void renderPhase() override;
     void afterSceneLoaded(Scene& scene) override;
     // Starts rasterising the art every active camera and the screen pass would draw now
-    // (at the sizes drawn) that is not cached yet, on worker threads; done in the first
-    // render phase after a load. Frames hidden by a curtain upload it as it comes; the
+    // (at the sizes drawn) that is not cached yet, and the art of what waits to be shown
+    // (CanvasDrawer::submitAhead, held ready), on worker threads; done in the first
+    // render phase after a load, once the textures of the last scene that this one does
+    // not draw have gone. Frames hidden by a curtain upload it as it comes; the
     // first frame that is not hidden waits for the rest.
     void prepareArt();
     // Main-thread time a hidden frame spends uploading art made ahead.

@@ -20,8 +20,18 @@ namespace engine {
 
 namespace {
 constexpr int kMaxTextureSide = 4096;
-constexpr int kMinBucket = -24;  // 1/4096 of the art's size
-constexpr int kMaxBucket = 12;   // 64 times the art's size
+// Buckets are eighths of an octave of the art's size: small art uses every fourth (steps
+// of a factor sqrt 2), art too large for an atlas page every one (steps of 9%), since
+// its texture is its own and every pixel rounded up is memory.
+constexpr int kStepsPerOctave = 8;
+constexpr int kCoarseStep = 4;
+constexpr int kMinBucket = -12 * kStepsPerOctave;  // 1/4096 of the art's size
+constexpr int kMaxBucket = 6 * kStepsPerOctave;    // 64 times the art's size
+// A texture this many steps larger than needed is reused: small art up to two coarse
+// buckets (2x), large art up to two fine ones (19% a side).
+constexpr int kCoarseReach = 2 * kCoarseStep;
+constexpr int kSmallArtFloor = -2 * kStepsPerOctave;  // a quarter of the art's size
+constexpr int kFineReach = 2;
 // Art this large that cannot go on an atlas page is rasterised in bands.
 constexpr long kBandFromPixels = 256 * 256;
 
@@ -30,9 +40,9 @@ double now() {
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-// Pixel size of bucket b: the art's size times sqrt(2)^b, at most kMaxTextureSide.
+// Pixel size of bucket b: the art's size times 2^(b/8), at most kMaxTextureSide.
 void bucketSize(const Sprite& s, int bucket, int& w, int& h) {
-    double scale = std::pow(2.0, bucket * 0.5);
+    double scale = TextureCache::bucketScale(bucket);
     double fw = s.pixelWidth() * scale, fh = s.pixelHeight() * scale;
     double big = std::max(fw, fh);
     if (big > kMaxTextureSide) {
@@ -98,6 +108,7 @@ struct TextureCache::Prep {
     struct Job {
         std::shared_ptr<const Sprite> keep;  // alive until uploaded
         int bucket = 0, w = 0, h = 0;
+        bool hold = false;
         // Banded art goes straight into a texture of its own, band by band.
         SDL_Texture* texture = nullptr;
         int fw = 0, fh = 0;
@@ -231,9 +242,11 @@ void TextureCache::drop(std::unordered_map<std::uint64_t, Entry>::iterator it) {
     const int page = it->second.page;
     if (page >= 0) {
         Page* p = pages_[static_cast<std::size_t>(page)].get();
+        if (p) releaseShelfSpace(*p, it->second.texture);
         if (p && --p->live == 0) {
             SDL_DestroyTexture(p->texture);
-            stats_.bytes -= static_cast<std::size_t>(kAtlasPageSide) * kAtlasPageSide * 4;
+            stats_.bytes -=
+                static_cast<std::size_t>(p->side) * static_cast<std::size_t>(p->side) * 4;
             pages_[static_cast<std::size_t>(page)].reset();
             --stats_.pages;
         }
@@ -244,26 +257,64 @@ void TextureCache::drop(std::unordered_map<std::uint64_t, Entry>::iterator it) {
     entries_.erase(it);
 }
 
+void TextureCache::releaseShelfSpace(Page& page, const Texture& piece) {
+    // The piece's shelf, found by its top row (the border is one pixel above the art).
+    const int y = static_cast<int>(std::lround(piece.origin.y * static_cast<float>(page.side))) - 1;
+    for (std::size_t i = 0; i < page.shelves.size(); ++i) {
+        Shelf& sh = page.shelves[i];
+        if (sh.y != y) continue;
+        // A shelf whose pieces have all gone joins the empty rows beside it, which new
+        // shelves of any height can take; empty rows at the bottom go back to the page.
+        if (--sh.live > 0) return;
+        sh.used = 0;
+        if (i + 1 < page.shelves.size() && page.shelves[i + 1].live == 0) {
+            sh.height += page.shelves[i + 1].height;
+            page.shelves.erase(page.shelves.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+        }
+        if (i > 0 && page.shelves[i - 1].live == 0) {
+            page.shelves[i - 1].height += sh.height;
+            page.shelves.erase(page.shelves.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+        while (!page.shelves.empty() && page.shelves.back().live == 0)
+            page.shelves.pop_back();
+        return;
+    }
+}
+
 bool TextureCache::placeOnPage(SDL_Surface* surf, Texture& out, int& pageIndex) {
     const int w = surf->w + 2, h = surf->h + 2;  // with the repeated border
     if (w > kAtlasMaxSide + 2 || h > kAtlasMaxSide + 2) return false;
-    // A shelf as tall as the piece or a little taller, on the first page with room;
-    // else a new shelf; else a new page.
+    // On the first page with room: a shelf as tall as the piece or a little taller, else
+    // empty rows, else a new shelf at the bottom; else a new page.
     Page* page = nullptr;
     Shelf* shelf = nullptr;
     for (std::size_t i = 0; i < pages_.size() && !shelf; ++i) {
         Page* p = pages_[i].get();
         if (!p) continue;
+        const auto fits = [h](const Shelf& sh) { return sh.height <= h + h / 4 + 4; };
         for (Shelf& sh : p->shelves)
-            if (sh.height >= h && sh.height <= h + h / 4 + 4 && kAtlasPageSide - sh.used >= w) {
-                page = p;
+            if (sh.live > 0 && sh.height >= h && fits(sh) && p->side - sh.used >= w) {
                 shelf = &sh;
-                pageIndex = static_cast<int>(i);
                 break;
             }
-        if (shelf) break;
+        // Else empty rows left by pieces gone, cut to the piece's height.
+        for (std::size_t k = 0; k < p->shelves.size() && !shelf; ++k) {
+            Shelf& sh = p->shelves[k];
+            if (sh.live > 0 || sh.height < h || p->side < w) continue;
+            if (!fits(sh)) {
+                const Shelf rest{sh.y + h, sh.height - h, 0, 0};
+                p->shelves[k].height = h;
+                p->shelves.insert(p->shelves.begin() + static_cast<std::ptrdiff_t>(k) + 1, rest);
+            }
+            shelf = &p->shelves[k];
+        }
+        if (shelf) {
+            page = p;
+            pageIndex = static_cast<int>(i);
+            break;
+        }
         int top = p->shelves.empty() ? 0 : p->shelves.back().y + p->shelves.back().height;
-        if (kAtlasPageSide - top >= h) {
+        if (p->side - top >= h && p->side >= w) {
             p->shelves.push_back({top, h, 0});
             page = p;
             shelf = &p->shelves.back();
@@ -271,14 +322,24 @@ bool TextureCache::placeOnPage(SDL_Surface* surf, Texture& out, int& pageIndex) 
         }
     }
     if (!shelf) {
-        SDL_Texture* tex =
-            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                              kAtlasPageSide, kAtlasPageSide);
+        // A page as large as the art still to come needs, with room for shelf waste: a
+        // scene with little small art left (or a second page for the last few pieces)
+        // does not hold a whole large page. Art met while drawing, a piece or a few at a
+        // time, gets a quarter of a large page.
+        int side = kAtlasPageSide;
+        if (pageAreaHint_ == 0 && std::max(w, h) <= kAtlasPageSide / 2) side = kAtlasPageSide / 2;
+        while (pageAreaHint_ > 0 && side > kAtlasMinPageSide && side / 2 >= std::max(w, h) &&
+               static_cast<std::size_t>(side / 2) * static_cast<std::size_t>(side / 2) >=
+                   pageAreaHint_ * 3 / 2)
+            side /= 2;
+        SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                             SDL_TEXTUREACCESS_STATIC, side, side);
         if (!tex) return false;
         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
         auto p = std::make_unique<Page>();
         p->texture = tex;
+        p->side = side;
         p->shelves.push_back({0, h, 0});
         std::size_t slot = 0;
         while (slot < pages_.size() && pages_[slot])
@@ -288,7 +349,7 @@ bool TextureCache::placeOnPage(SDL_Surface* surf, Texture& out, int& pageIndex) 
         page = pages_[slot].get();
         shelf = &page->shelves.back();
         pageIndex = static_cast<int>(slot);
-        stats_.bytes += static_cast<std::size_t>(kAtlasPageSide) * kAtlasPageSide * 4;
+        stats_.bytes += static_cast<std::size_t>(side) * static_cast<std::size_t>(side) * 4;
         ++stats_.pages;
     }
     // The piece with its edge pixels repeated one pixel out on every side.
@@ -309,14 +370,15 @@ bool TextureCache::placeOnPage(SDL_Surface* surf, Texture& out, int& pageIndex) 
     SDL_FreeSurface(padded);
     if (rc != 0) return false;
     shelf->used += w;
+    ++shelf->live;
     ++page->live;
-    const float side = static_cast<float>(kAtlasPageSide);
+    const float side = static_cast<float>(page->side);
     out.sdl = page->texture;
     out.width = surf->w;
     out.height = surf->h;
     out.origin = {static_cast<float>(at.x + 1) / side, static_cast<float>(at.y + 1) / side};
     out.extent = {static_cast<float>(surf->w) / side, static_cast<float>(surf->h) / side};
-    out.textureWidth = out.textureHeight = kAtlasPageSide;
+    out.textureWidth = out.textureHeight = page->side;
     return true;
 }
 
@@ -405,8 +467,26 @@ int TextureCache::bucketFor(const Sprite& s, float drawnWidth, float drawnHeight
     double sx = drawnWidth / std::max(1, s.pixelWidth());
     double sy = drawnHeight / std::max(1, s.pixelHeight());
     double scale = std::max({sx, sy, 1e-6});
-    int b = saturatingInt(std::ceil(2.0 * std::log2(scale) - 1e-9));
-    return std::clamp(b, kMinBucket, kMaxBucket);
+    const double steps = kStepsPerOctave * std::log2(scale);
+    int coarse = saturatingInt(std::ceil(steps / kCoarseStep - 1e-9)) * kCoarseStep;
+    coarse = std::clamp(coarse, kMinBucket, kMaxBucket);
+    int w, h;
+    bucketSize(s, coarse, w, h);
+    // Small art drawn far smaller than itself (popping in from nothing) gets one texture
+    // for all those sizes, not one per step of the tween.
+    if (w <= kAtlasMaxSide && h <= kAtlasMaxSide) return std::max(coarse, kSmallArtFloor);
+    return std::clamp(saturatingInt(std::ceil(steps - 1e-9)), kMinBucket, kMaxBucket);
+}
+
+double TextureCache::bucketScale(int bucket) {
+    return std::exp2(static_cast<double>(bucket) / kStepsPerOctave);
+}
+
+int TextureCache::reach(const Sprite& sprite, int bucket) {
+    if (!sprite.isVector()) return 0;
+    int w, h;
+    bucketSize(sprite, bucket, w, h);
+    return w <= kAtlasMaxSide && h <= kAtlasMaxSide ? kCoarseReach : kFineReach;
 }
 
 Texture TextureCache::get(const Sprite& sprite, float drawnWidth, float drawnHeight) {
@@ -447,9 +527,9 @@ Texture TextureCache::get(const Sprite& sprite, float drawnWidth, float drawnHei
     // Art still being made ahead is about to be seen: wait for it rather than make it twice.
     if (isPending(sprite.id())) finishPending();
     int bucket = bucketFor(sprite, drawnWidth, drawnHeight);
-    // A texture a little larger than needed draws as well: reuse up to two buckets up.
-    int reach = sprite.isVector() ? 2 : 0;
-    for (int b = bucket; b <= bucket + reach; ++b) {
+    // A texture a little larger than needed draws as well.
+    const int up = reach(sprite, bucket);
+    for (int b = bucket; b <= bucket + up; ++b) {
         auto it = entries_.find(key(sprite.id(), b));
         if (it != entries_.end()) {
             it->second.lastUsed = frame_;
@@ -557,11 +637,19 @@ Texture TextureCache::upload(const Sprite& sprite, SDL_Surface* surf, int w, int
     return out;
 }
 
-bool TextureCache::cached(const Sprite& sprite, int bucket) {
-    int reach = sprite.isVector() ? 2 : 0;
-    for (int b = bucket; b <= bucket + reach; ++b)
-        if (entries_.count(key(sprite.id(), b))) return true;
-    return false;
+std::unordered_map<std::uint64_t, TextureCache::Entry>::iterator TextureCache::cachedEntry(
+    const Sprite& sprite, int bucket) {
+    const int up = reach(sprite, bucket);
+    for (int b = bucket; b <= bucket + up; ++b)
+        if (auto it = entries_.find(key(sprite.id(), b)); it != entries_.end()) return it;
+    return entries_.end();
+}
+
+void TextureCache::hold(const Sprite& sprite, int bucket) {
+    auto kept = cachedEntry(sprite, bucket);
+    for (auto& [k, e] : entries_)
+        if (e.spriteId == sprite.id()) e.held = false;
+    if (kept != entries_.end()) kept->second.held = true;
 }
 
 void TextureCache::add(const Sprite& sprite, int bucket, const Texture& t, int page) {
@@ -598,10 +686,16 @@ void TextureCache::prepareAsync(const std::vector<Request>& requests) {
     for (const Request& r : requests) {
         if (!r.sprite || r.sprite->streaming() || failed_.count(r.sprite->id())) continue;
         int bucket = bucketFor(*r.sprite, r.drawnWidth, r.drawnHeight);
-        if (cached(*r.sprite, bucket)) continue;
+        if (cachedEntry(*r.sprite, bucket) != entries_.end()) {
+            if (r.hold) hold(*r.sprite, bucket);
+            continue;
+        }
         bool dup = false;
         for (const auto& j : p.jobs)
-            dup = dup || (j->keep.get() == r.sprite && j->bucket == bucket);
+            if (j->keep.get() == r.sprite && j->bucket == bucket) {
+                j->hold = j->hold || r.hold;
+                dup = true;
+            }
         if (dup) continue;
         // Held by the job: the sprite may lose its last owner while a worker draws it.
         std::shared_ptr<const Sprite> keep = r.sprite->weak_from_this().lock();
@@ -609,6 +703,7 @@ void TextureCache::prepareAsync(const std::vector<Request>& requests) {
         auto j = std::make_unique<Prep::Job>();
         j->keep = std::move(keep);
         j->bucket = bucket;
+        j->hold = r.hold;
         rasterSize(*r.sprite, bucket, j->w, j->h);
         p.jobs.push_back(std::move(j));
     }
@@ -691,14 +786,24 @@ void TextureCache::finishJob(std::size_t index) {
     if (t.sdl) {
         t.opaque = j.opaque;
     } else if (j.surface && !gone) {
+        // A new page is sized for the pieces still to come, this one included.
+        pageAreaHint_ = 0;
+        for (const auto& other : p.jobs)
+            if (!other->handled && other->bands == 0 && other->w <= kAtlasMaxSide &&
+                other->h <= kAtlasMaxSide)
+                pageAreaHint_ +=
+                    static_cast<std::size_t>(other->w + 2) * static_cast<std::size_t>(other->h + 2);
+        pageAreaHint_ += static_cast<std::size_t>(j.w + 2) * static_cast<std::size_t>(j.h + 2);
         // Measured by the worker, except for art a failed band sent back here whole.
         t = upload(sprite, j.surface, j.w, j.h, page, j.bands > 0 ? -1 : j.opaque ? 1 : 0);
+        pageAreaHint_ = 0;
     } else {
         SDL_FreeSurface(j.surface);
     }
     j.surface = nullptr;
     if (t.sdl) {
         add(sprite, j.bucket, t, page);
+        if (j.hold) hold(sprite, j.bucket);
         ++stats_.rasterisations;
         ++stats_.prepared;
     } else if (!gone) {
@@ -782,13 +887,33 @@ void TextureCache::beginFrame() {
     dropGoneSprites();
 }
 
+void TextureCache::keepOnly(const std::vector<Request>& requests) {
+    if (prep_) finishPending();  // art still coming is in entries_ once done
+    std::unordered_set<std::uint64_t> keep;
+    for (const Request& r : requests) {
+        if (!r.sprite) continue;
+        if (r.sprite->streaming()) {
+            keep.insert(key(r.sprite->id(), 0));
+            continue;
+        }
+        auto it = cachedEntry(*r.sprite, bucketFor(*r.sprite, r.drawnWidth, r.drawnHeight));
+        if (it != entries_.end()) keep.insert(it->first);
+    }
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        auto next = std::next(it);
+        if (!it->second.held && !keep.count(it->first)) drop(it);
+        it = next;
+    }
+    stats_.textures = ownTextures() + stats_.pages;
+}
+
 void TextureCache::endFrame(int maxIdleFrames) {
     dropGoneSprites();
     ++frame_;
     if (frame_ % 60 != 0) return;
     for (auto it = entries_.begin(); it != entries_.end();) {
         auto next = std::next(it);
-        if (frame_ - it->second.lastUsed > maxIdleFrames) drop(it);
+        if (frame_ - it->second.lastUsed > maxIdleFrames && !it->second.held) drop(it);
         it = next;
     }
     stats_.textures = ownTextures() + stats_.pages;

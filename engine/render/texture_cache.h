@@ -1,6 +1,7 @@
 #pragma once
 // Sprite textures for one SDL renderer. An SVG is rasterised at the size it is drawn
-// at, rounded up to a size bucket (steps of a factor sqrt 2), and a texture up to two
+// at, rounded up to a size bucket (steps of a factor sqrt 2; for art too large for an
+// atlas page, steps of 2^(1/8), since its pixels are its own), and a texture up to two
 // buckets larger is reused, so that a scale tween or a window resize rasterises a few
 // sizes rather than one per frame. PNGs have one texture. Textures unused for a while
 // are dropped, and so are those of sprites that no longer exist.
@@ -52,6 +53,9 @@ class TextureCache {
     struct Request {
         const Sprite* sprite = nullptr;
         float drawnWidth = 0, drawnHeight = 0;
+        // Kept ready while the sprite lives, however long it goes undrawn (a curtain's
+        // art); the sprite's other held sizes are let go.
+        bool hold = false;
     };
     void prepare(const std::vector<Request>& requests);
     // The same, without waiting: the workers rasterise while frames go on, and pump()
@@ -65,14 +69,24 @@ class TextureCache {
     // Waits for what is pending and uploads it.
     void finishPending();
     bool pending() const { return prep_ != nullptr; }
-    // The bucket a drawn size falls in for a sprite (tests).
+    // The bucket a drawn size falls in for a sprite, and the scale of the art's size a
+    // bucket is rasterised at (tests).
     static int bucketFor(const Sprite& sprite, float drawnWidth, float drawnHeight);
+    static double bucketScale(int bucket);
+    // How many buckets above this one a cached texture may be and still be drawn here.
+    static int reach(const Sprite& sprite, int bucket);
 
     // Called before a frame draws: drops the textures of sprites that no longer exist (a
     // scene just left), before the next scene's art is made beside them.
     void beginFrame();
+    // Called when a scene has just changed, before its art is made: drops every texture
+    // that none of these requests (what the new scene draws) would draw, except art held
+    // ready. What the old scene drew that lives on (art of objects that outlive scenes,
+    // shown over the curtain) is made again when next drawn, rather than hold atlas pages
+    // through the next scene.
+    void keepOnly(const std::vector<Request>& requests);
     // Called once per frame: drops the textures of sprites that no longer exist and
-    // those unused for maxIdleFrames.
+    // those unused for maxIdleFrames (but not art held ready).
     void endFrame(int maxIdleFrames = 600);
     // True when a texture of the sprite is cached and every pixel of it is opaque.
     bool opaqueArt(const Sprite& sprite) const;
@@ -87,15 +101,18 @@ class TextureCache {
     void resetStats() { stats_ = {}; }
     SDL_Renderer* renderer() const { return renderer_; }
 
-    static constexpr int kAtlasPageSide = 1024;
+    static constexpr int kAtlasPageSide = 1024;  // at most; pages for a few pieces are smaller
+    static constexpr int kAtlasMinPageSide = 256;
     static constexpr int kAtlasMaxSide = 510;  // with its border, a quarter of a page side
 
   private:
     struct Shelf {
         int y = 0, height = 0, used = 0;
+        int live = 0;  // art pieces on the shelf
     };
     struct Page {
         SDL_Texture* texture = nullptr;
+        int side = kAtlasPageSide;
         std::vector<Shelf> shelves;
         int live = 0;  // art pieces on the page
     };
@@ -106,9 +123,12 @@ class TextureCache {
         std::uint64_t spriteId = 0;
         std::uint64_t pixelVersion = 0;  // streaming sprites: the pixels uploaded
         int page = -1;                   // atlas page, or -1 for a texture of its own
+        bool held = false;               // not dropped for going undrawn
     };
     // Puts a rasterised surface on a page; false when it does not fit on any page.
     bool placeOnPage(SDL_Surface* surface, Texture& out, int& page);
+    // A piece on the page has gone: its shelf's room comes back once the shelf is empty.
+    void releaseShelfSpace(Page& page, const Texture& piece);
     static std::uint64_t key(std::uint64_t spriteId, int bucket) {
         return (spriteId << 8) ^ static_cast<std::uint64_t>(bucket + 128);
     }
@@ -121,8 +141,13 @@ class TextureCache {
                    int opaque = -1);
     // The part of a surface rasterised at w x h for the sprite that its art covers.
     static Vector2 artExtent(const Sprite& sprite, int w, int h, int surfaceW, int surfaceH);
-    bool cached(const Sprite& sprite, int bucket);
+    // The entry drawn for this bucket, if cached.
+    std::unordered_map<std::uint64_t, Entry>::iterator cachedEntry(const Sprite& sprite,
+                                                                   int bucket);
     void add(const Sprite& sprite, int bucket, const Texture& t, int page);
+    // Holds the sprite's texture for this bucket (the one cached within reach) and lets
+    // its other sizes go.
+    void hold(const Sprite& sprite, int bucket);
     Texture makeStreaming(const Sprite& sprite);
     void drop(std::unordered_map<std::uint64_t, Entry>::iterator it);
     void dropGoneSprites();
@@ -135,6 +160,7 @@ class TextureCache {
     std::unordered_map<std::uint64_t, bool> failed_;
     long frame_ = 0;
     std::size_t budget_ = std::size_t{256} << 20;
+    std::size_t pageAreaHint_ = 0;  // pixels of the pieces being placed now and still to come
     TextureCacheStats stats_;
     struct Gone;
     std::shared_ptr<Gone> gone_;

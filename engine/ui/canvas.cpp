@@ -117,6 +117,13 @@ void UISystem::add(Canvas* c) {
     dirty_ = true;
 }
 
+void UISystem::prepareArtAhead(Canvas& c) {
+    std::erase_if(ahead_, [](const Ref<Canvas>& a) { return !a; });
+    if (std::none_of(ahead_.begin(), ahead_.end(),
+                     [&c](const Ref<Canvas>& a) { return a.get() == &c; }))
+        ahead_.emplace_back(&c);
+}
+
 void UISystem::remove(Canvas* c) {
     std::erase(canvases_, c);
     dirty_ = true;
@@ -181,6 +188,7 @@ struct UIWalker {
 
     const CanvasView& view;
     CanvasFrame& frame;
+    bool ahead = false;  // inactive graphics and objects too (art made ahead)
     int depth = 0;
 
     // What a component type is to the walker, found once per type (every component of a
@@ -213,7 +221,8 @@ struct UIWalker {
                 rt = static_cast<RectTransform*>(c);
             } else if (kind & kGraphic) {
                 auto* gr = static_cast<Graphic*>(c);
-                if (gr->isActiveAndEnabled() && nGraphics < 4) graphics[nGraphics++] = gr;
+                if ((ahead ? gr->enabled() : gr->isActiveAndEnabled()) && nGraphics < 4)
+                    graphics[nGraphics++] = gr;
             } else if (kind & kMask) {
                 mask = mask || c->isActiveAndEnabled();
             }
@@ -244,12 +253,12 @@ struct UIWalker {
         }
         for (Transform* child : g->transform()->children()) {
             GameObject* cg = child->gameObject();
-            if (cg->activeInHierarchy()) visit(cg, rt, clipped, clip);
+            if (ahead || cg->activeInHierarchy()) visit(cg, rt, clipped, clip);
         }
     }
 };
 
-void UISystem::layoutCanvas(Canvas& c, CanvasFrame& frame) {
+void UISystem::layoutCanvas(Canvas& c, CanvasFrame& frame, bool ahead) {
     RectTransform* rt = c.getComponent<RectTransform>();
     if (!rt) rt = c.gameObject()->addComponent<RectTransform>();
     const CanvasView& view = frame.view;
@@ -259,7 +268,7 @@ void UISystem::layoutCanvas(Canvas& c, CanvasFrame& frame) {
     } else {
         const Rect& px = view.pixelRect;
         auto* scaler = c.getComponent<CanvasScaler>();
-        float s = scaler && scaler->isActiveAndEnabled()
+        float s = scaler && (ahead ? scaler->enabled() : scaler->isActiveAndEnabled())
                       ? scaler->computeScaleFactor({px.width, px.height})
                       : 1.0f;
         if (!(s > 0) || !std::isfinite(s)) s = 1.0f;
@@ -281,7 +290,7 @@ void UISystem::layoutCanvas(Canvas& c, CanvasFrame& frame) {
         if (t->rotation() != rot) t->setRotation(rot);
         if (t->lossyScale() != scale) t->setLocalScale(scale);
     }
-    UIWalker w{view, frame};
+    UIWalker w{view, frame, ahead};
     w.visit(c.gameObject(), nullptr, false, {});
 }
 

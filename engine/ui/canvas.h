@@ -143,19 +143,27 @@ class UISystem final : public System, public CanvasDrawer {
     // world renderers, overlay canvases after every camera.
     void submitForCamera(RenderQueue& queue, const Camera& camera) override;
     void submitScreen(RenderQueue& queue) override;
+    // The canvas waits hidden to be shown at once (a scene-change curtain): from now on
+    // its art is made ahead with each scene's art, even while it is inactive, and held
+    // ready, so that its first showing rasterises nothing. Overlay canvases only.
+    void prepareArtAhead(Canvas& canvas);
+    // Those canvases, active or not, every graphic as if shown.
+    void submitAhead(RenderQueue& queue) override;
 
   private:
     friend class Canvas;
     void add(Canvas* c);
     void remove(Canvas* c);
-    void layoutCanvas(Canvas& c, CanvasFrame& frame);
+    void layoutCanvas(Canvas& c, CanvasFrame& frame, bool ahead = false);
 
     void refreshForRender();
-    void submitFrame(RenderQueue& queue, CanvasFrame& frame, bool screenSpace);
+    // With ahead, graphics hidden (inactive, transparent) are submitted as if shown.
+    void submitFrame(RenderQueue& queue, CanvasFrame& frame, bool screenSpace, bool ahead = false);
 
     World& world_;
     RenderSystem* render_;
     std::vector<Canvas*> canvases_;
+    std::vector<Ref<Canvas>> ahead_;  // canvases whose art is made ahead, active or not
     std::vector<CanvasFrame> frames_;
     bool dirty_ = true;
     long refreshedFrame_ = -1;

@@ -53,8 +53,9 @@ void addLocalQuad(const DrawCtx& ctx, const Matrix4& m, Rect r, Vector2 uvTopLef
     ctx.queue.addQuad(sprite, texture, q, ctx.layer, ctx.order, ctx.depth);
 }
 
-void drawImage(const DrawCtx& ctx, const Image& img) {
+void drawImage(const DrawCtx& ctx, const Image& img, bool ahead) {
     Color c = img.drawColor();
+    if (ahead) c.a = 1;  // transparent until shown
     if (c.a <= 0) return;
     Rect r = img.drawnRect();
     if (r.width == 0 || r.height == 0) return;
@@ -141,7 +142,7 @@ void UISystem::refreshForRender() {
     renderedFrame_ = f;
 }
 
-void UISystem::submitFrame(RenderQueue& queue, CanvasFrame& frame, bool screenSpace) {
+void UISystem::submitFrame(RenderQueue& queue, CanvasFrame& frame, bool screenSpace, bool ahead) {
     Canvas* canvas = frame.canvas.get();
     if (!canvas) return;
     float depth = 0;
@@ -150,14 +151,14 @@ void UISystem::submitFrame(RenderQueue& queue, CanvasFrame& frame, bool screenSp
     DrawCtx ctx{queue, frame.view, frame.sortingLayer, canvas->sortingOrder, depth, screenSpace};
     for (CanvasItem& item : frame.items) {
         Graphic* g = item.graphic.get();
-        if (!g || !g->isActiveAndEnabled()) continue;
+        if (!g || !(ahead ? g->enabled() : g->isActiveAndEnabled())) continue;
         if (item.clipped) {
             if (item.clip.width <= 0 || item.clip.height <= 0) continue;
             queue.pushClip(item.clip);
         }
         if (auto* img = dynamic_cast<Image*>(g))
-            drawImage(ctx, *img);
-        else if (auto* text = dynamic_cast<Text*>(g))
+            drawImage(ctx, *img, ahead);
+        else if (auto* text = dynamic_cast<Text*>(g); text && !ahead)
             drawText(ctx, *text);
         if (item.clipped) queue.popClip();
     }
@@ -189,6 +190,20 @@ void UISystem::submitScreen(RenderQueue& queue) {
     refreshForRender();
     for (CanvasFrame& f : frames_)
         if (f.view.mode == RenderMode::ScreenSpaceOverlay) submitFrame(queue, f, true);
+}
+
+void UISystem::submitAhead(RenderQueue& queue) {
+    std::erase_if(ahead_, [](const Ref<Canvas>& a) { return !a; });
+    for (const Ref<Canvas>& ref : ahead_) {
+        Canvas* c = ref.get();
+        // Overlay canvases only: their quads are screen pixels whatever camera is about.
+        if (!c->isRootCanvas() || c->renderMode != RenderMode::ScreenSpaceOverlay) continue;
+        CanvasFrame f;
+        f.canvas = c;
+        f.view = viewOf(*c);
+        layoutCanvas(*c, f, true);
+        submitFrame(queue, f, true, true);
+    }
 }
 
 }  // namespace engine

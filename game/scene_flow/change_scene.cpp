@@ -9,6 +9,7 @@ void ChangeScene::start() {
     if (hasFadeTransition) {
         fade = FadeSprite::instance;
         if (fade) {
+            fade->holdArtReady();
             // The curtain lives on across scenes; the current scene's ChangeScene sets
             // the callback, so it always calls back the scene that is showing.
             fade->fadeOutCallback = [self] {

@@ -2,6 +2,7 @@
 
 #include "Model/multilanguage.h"
 #include "engine/core/class_wide.h"
+#include "engine/ui/canvas.h"
 
 Ref<FadeSprite> FadeSprite::instance;
 
@@ -99,6 +100,11 @@ void FadeSprite::update() {
         isFadeComplete = true;
         call(fadeCompleteCallback);
     }
+}
+
+void FadeSprite::holdArtReady() {
+    if (auto* canvas = getComponent<engine::Canvas>())
+        engine::UISystem::current().prepareArtAhead(*canvas);
 }
 
 void FadeSprite::BeginUnfade() {

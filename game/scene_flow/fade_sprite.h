@@ -46,6 +46,10 @@ class FadeSprite : public Component {
     void forceFadeIn() { fadeDir = -1; }
     void Activar() { isActive = true; }
     void BeginUnfade();
+    // The scene can change through the curtain: its art is made ahead with the scene's
+    // and held ready, so that its first showing rasterises nothing (not done in scenes
+    // that never show it, the intro, whose memory peaks with the video).
+    void holdArtReady();
 
     void awake() override;
     void start() override;

@@ -346,7 +346,8 @@ TEST(RenderGoldenLarge, SplitArtEndingInsideItsLastTexelStillDraws) {
   <circle cx="300" cy="300" r="200" fill="#808080"/>
 </svg>)");
     ASSERT_TRUE(art);
-    // Widths whose size bucket is 990x708 pixels (the art's 1400x1000 over sqrt 2).
+    // Widths whose size buckets end the art inside their last texel: 764x546 and 908x649
+    // pixels (the art's 1400x1000 times 2^(-7/8) and 2^(-5/8), rounded up).
     for (float width : {7.5f, 9.0f}) {
         GameObject* g = GameObject::create("blot");
         g->transform()->setLocalScale(Vector3(width / 14.0f));

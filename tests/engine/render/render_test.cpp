@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -437,14 +438,141 @@ TEST(TextureCacheTest, YuvSpriteKeepsOneTextureAndANewSizeMakesANewOne) {
 
 TEST(TextureCacheTest, BucketsStepBySquareRootOfTwo) {
     auto s = Sprite::fromSvgText("s", R"(<svg width="100" height="50"/>)");
-    EXPECT_EQ(TextureCache::bucketFor(*s, 100, 50), 0);
-    EXPECT_EQ(TextureCache::bucketFor(*s, 101, 50), 1);
-    EXPECT_EQ(TextureCache::bucketFor(*s, 141, 50), 1);
-    EXPECT_EQ(TextureCache::bucketFor(*s, 142, 50), 2);
-    EXPECT_EQ(TextureCache::bucketFor(*s, 50, 25), -2);
-    EXPECT_EQ(TextureCache::bucketFor(*s, 10, 60), 1);  // the larger axis decides
+    const double r2 = std::sqrt(2.0);
+    const struct {
+        float w, h;
+        double scale;
+    } cases[] = {
+        {100, 50, 1}, {101, 50, r2}, {141, 50, r2},
+        {142, 50, 2}, {50, 25, 0.5}, {10, 60, r2},  // the larger axis decides
+        {5, 2, 0.25},  // far smaller than the art (popping in): one texture for all of it
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(TextureCache::bucketScale(TextureCache::bucketFor(*s, c.w, c.h)), c.scale, 1e-9)
+            << c.w << "x" << c.h;
     auto png = Sprite::fromPixels("p", 1, 1, {1, 2, 3, 4});
     EXPECT_EQ(TextureCache::bucketFor(*png, 1000, 1000), 0);
+}
+
+// Art too large for an atlas page has a texture of its own: every pixel rounded up is
+// memory, so its buckets are finer (a texture within 9% a side of the drawn size rather
+// than up to twice its pixels).
+TEST(TextureCacheTest, LargeArtGetsATextureCloseToItsDrawnSize) {
+    Harness h;
+    HeadlessScreen screen(h, 16, 16);
+    TextureCache& cache = *RenderSystem::of(h.world()).textures();
+    auto art = Sprite::fromSvgText("wide", R"(<svg xmlns="http://www.w3.org/2000/svg"
+        width="1200" height="780"><rect width="1200" height="780" fill="#3aa0ff"/></svg>)");
+    // Growing, so that no size can reuse the texture of a larger one.
+    for (float w : {530.0f, 700.0f, 901.0f, 1130.0f, 1500.0f}) {
+        Texture t = cache.get(*art, w, w * 0.65f);
+        ASSERT_TRUE(t.sdl) << w;
+        EXPECT_GE(static_cast<float>(t.width), w) << "never drawn stretched up";
+        EXPECT_LE(static_cast<float>(t.width), w * 1.0906f + 1.0f) << w;
+        EXPECT_NEAR(static_cast<float>(t.height) / static_cast<float>(t.width), 0.65f, 0.01f);
+    }
+    EXPECT_EQ(cache.stats().rasterisations, 5);
+}
+
+// A scale tween of large art is rasterised a few times, not once a frame, and going back
+// or breathing about a size reuses what was made.
+TEST(TextureCacheTest, ScaleTweensOfLargeArtRasteriseAFewTimes) {
+    Harness h;
+    HeadlessScreen screen(h, 400, 300);
+    mainCamera(1.5f);  // 100 pixels per unit
+    auto art = Sprite::fromSvgText("big", R"(<svg xmlns="http://www.w3.org/2000/svg"
+        width="800" height="600"><rect width="800" height="600" fill="#ff7a3a"/></svg>)");
+    GameObject* g = GameObject::create("big");
+    g->addComponent<SpriteRenderer>()->sprite = art;
+    TextureCache& cache = *RenderSystem::of(h.world()).textures();
+    auto scaleOver = [&](float from, float to, int frames) {
+        for (int f = 0; f <= frames; ++f) {
+            g->transform()->setLocalScale(Vector3(from + (to - from) * f / frames));
+            h.step(1);
+        }
+    };
+    h.step(1);
+    EXPECT_EQ(cache.stats().rasterisations, 1);
+    scaleOver(1.0f, 1.3f, 60);  // 800 to 1040 pixels across
+    const long up = cache.stats().rasterisations - 1;
+    EXPECT_GE(up, 2);
+    EXPECT_LE(up, 4);
+    scaleOver(1.3f, 1.0f, 60);
+    EXPECT_EQ(cache.stats().rasterisations, 1 + up);
+    for (int k = 0; k < 4; ++k)
+        scaleOver(k % 2 ? 1.03f : 0.97f, k % 2 ? 0.97f : 1.03f, 20);
+    EXPECT_LE(cache.stats().rasterisations, 2 + up);
+}
+
+// Room of pieces gone comes back to their page; a page is only as large as the art
+// being placed needs (a few pieces made ahead) or a quarter page (pieces met while drawing).
+TEST(TextureCacheTest, AtlasRoomComesBackAndPagesFitTheArt) {
+    Harness h;
+    HeadlessScreen screen(h, 16, 16);
+    TextureCache& cache = *RenderSystem::of(h.world()).textures();
+    auto square = [](const char* name, int side) {
+        const std::string n = std::to_string(side);
+        return Sprite::fromSvgText(name, "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + n +
+                                             "\" height=\"" + n + "\"><rect width=\"" + n +
+                                             "\" height=\"" + n + "\" fill=\"#8f8\"/></svg>");
+    };
+    auto kept = square("kept", 40);
+    Texture k = cache.get(*kept, 40, 40);
+    EXPECT_EQ(k.textureWidth, TextureCache::kAtlasPageSide / 2);
+    std::vector<std::shared_ptr<Sprite>> gone;
+    for (const char* n : {"a", "b", "c", "d"}) {
+        gone.push_back(square(n, 200));
+        cache.get(*gone.back(), 200, 200);
+    }
+    EXPECT_EQ(cache.stats().pages, 1u);
+    gone.clear();
+    cache.endFrame();
+    // Taller pieces than the shelves left: they take the rows the gone ones had.
+    std::vector<std::shared_ptr<Sprite>> next;
+    for (const char* n : {"e", "f"}) {
+        next.push_back(square(n, 250));
+        Texture t = cache.get(*next.back(), 250, 250);
+        EXPECT_EQ(t.sdl, k.sdl) << n;
+    }
+    EXPECT_EQ(cache.stats().pages, 1u);
+    // Three small pieces made ahead get a small page of their own.
+    auto x = square("x", 30), y = square("y", 30), z = square("z", 30);
+    next.clear();
+    kept.reset();
+    cache.endFrame();
+    EXPECT_EQ(cache.stats().pages, 0u);
+    cache.prepare({{x.get(), 30, 30}, {y.get(), 30, 30}, {z.get(), 30, 30}});
+    EXPECT_EQ(cache.get(*x, 30, 30).textureWidth, TextureCache::kAtlasMinPageSide);
+    EXPECT_EQ(cache.stats().bytes,
+              std::size_t{TextureCache::kAtlasMinPageSide} * TextureCache::kAtlasMinPageSide * 4);
+}
+
+// When a scene changes, textures the new scene does not draw go at once (their sprites
+// may live on), except art held ready, which also outlives the idle time.
+TEST(TextureCacheTest, ASceneChangeKeepsOnlyWhatTheNewSceneDrawsAndHeldArt) {
+    Harness h;
+    HeadlessScreen screen(h, 16, 16);
+    TextureCache& cache = *RenderSystem::of(h.world()).textures();
+    auto own = [](const char* name) {
+        return Sprite::fromSvgText(name, R"(<svg width="600" height="600"/>)");
+    };
+    auto drawn = own("drawn"), old = own("old"), held = own("held");
+    cache.get(*drawn, 600, 600);
+    cache.get(*old, 600, 600);
+    cache.prepare({{held.get(), 600, 600, true}});
+    EXPECT_EQ(cache.stats().textures, 3u);
+    const long made = cache.stats().rasterisations;
+    cache.keepOnly({{drawn.get(), 590, 590}});  // within reach of the texture there is
+    EXPECT_EQ(cache.stats().textures, 2u);
+    for (int f = 0; f < 700; ++f) {
+        cache.get(*drawn, 600, 600);
+        cache.endFrame(600);
+    }
+    EXPECT_EQ(cache.stats().textures, 2u);
+    cache.get(*held, 600, 600);
+    EXPECT_EQ(cache.stats().rasterisations, made) << "held and drawn art were not made again";
+    cache.get(*old, 600, 600);
+    EXPECT_EQ(cache.stats().rasterisations, made + 1);
 }
 
 TEST(RenderQueueTest, SortsByLayerOrderDepthThenSubmission) {

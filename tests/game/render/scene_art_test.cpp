@@ -5,6 +5,7 @@
 #include "engine/data/content.h"
 #include "engine/data/project.h"
 #include "engine/render/render_system.h"
+#include "engine/render/sprite.h"
 #include "engine/render/texture_cache.h"
 #include "engine/testing/harness.h"
 #include "engine/testing/harness_world.h"
@@ -67,6 +68,34 @@ TEST(SceneArt, ArtArrivesWhileTheCurtainCoversTheChange) {
     EXPECT_EQ(cache.rasterisations - cache.prepared, onTheSpot);
     EXPECT_GT(render.stats().items, 20u);
     EXPECT_TRUE(h.log().errors().empty()) << h.log().errors().front();
+}
+
+// The curtain waits hidden until the first tap on a menu icon; its large art is made
+// with the menu's and held, so that its first showing (however long the menu stayed
+// idle) rasterises nothing.
+TEST(SceneArt, TheCurtainsArtIsReadyBeforeItsFirstShowing) {
+    engine::testing::Harness h;
+    engine::testing::HeadlessScreen screen(h, 1280, 720);
+    ASSERT_TRUE(engine::loadProject(h.world(), engine::contentDir()));
+    auto& render = engine::RenderSystem::of(h.world());
+    ASSERT_TRUE(h.loadScene("MainMenu"));
+    h.step(2);
+    ASSERT_TRUE(FadeSprite::instance);
+    engine::Image* curtain = FadeSprite::instance->texture.get();
+    engine::Image* logo = FadeSprite::instance->logo.get();
+    ASSERT_TRUE(curtain && logo && curtain->sprite && logo->sprite);
+    EXPECT_FALSE(curtain->gameObject()->activeInHierarchy()) << "never shown yet";
+    engine::TextureCache& cache = *render.textures();
+    cache.finishPending();
+    for (int f = 0; f < 900; ++f)  // fifteen seconds of frames: past the idle time
+        cache.endFrame();
+    const long made = cache.stats().rasterisations;
+    // At the sizes the curtain draws them: the whole screen, the logo at the UI's scale.
+    const float ui = 720.0f / 1080.0f;
+    EXPECT_TRUE(cache.get(*curtain->sprite, 1280, 720).sdl);
+    EXPECT_TRUE(cache.get(*logo->sprite, 918 * ui, 322 * ui).sdl);
+    EXPECT_EQ(cache.stats().rasterisations, made);
+    EXPECT_TRUE(cache.opaqueArt(*curtain->sprite)) << "so it can hide the screen";
 }
 
 }  // namespace
