@@ -162,8 +162,7 @@ void AudioClip::clearCache() {
     c.indexed = false;
 }
 
-std::shared_ptr<AudioClip> AudioClip::decodeFile(const fs::path& path, const std::string& name,
-                                                 Decode when) {
+std::shared_ptr<AudioClip> AudioClip::decodeFile(const fs::path& path, const std::string& name) {
     std::string file = path.string();
     SF_INFO info{};
     SNDFILE* f = sf_open(file.c_str(), SFM_READ, &info);
@@ -198,9 +197,6 @@ std::shared_ptr<AudioClip> AudioClip::decodeFile(const fs::path& path, const std
             logError("Audio file {} is truncated: its last sample frames cannot be read", file);
             ok = false;
         }
-    } else if (ok && when == Decode::OnFirstUse) {
-        clip->deferred_ = true;
-        clip->frames_ = static_cast<long>(info.frames);
     } else if (ok) {
         ok = readAll(f, info, file, clip->pcm_);
         clip->frames_ = static_cast<long>(clip->pcm_.size()) / info.channels;
@@ -209,32 +205,17 @@ std::shared_ptr<AudioClip> AudioClip::decodeFile(const fs::path& path, const std
     return ok ? clip : nullptr;
 }
 
-const std::vector<std::int16_t>& AudioClip::pcm() const {
-    if (deferred_) std::call_once(decodeOnce_, [this] { decodeDeferred(); });
-    return pcm_;
-}
-
-void AudioClip::decodeDeferred() const {
-    std::string file = path_.string();
-    SF_INFO info{};
-    SNDFILE* f = sf_open(file.c_str(), SFM_READ, &info);
-    if (!f) {
-        logError("Audio file {} could not be opened to decode: {}", file, sf_strerror(nullptr));
+void AudioClip::readDeferred() const {
+    if (auto read = decodeFile(path_, name_)) {
+        frames_ = read->frames_;
+        channels_ = read->channels_;
+        frequency_ = read->frequency_;
+        streaming_ = read->streaming_;
+        pcm_ = std::move(read->pcm_);
     } else {
-        // The format was read at load; a file changed or cut since plays as silence.
-        bool ok = readAll(f, info, file, pcm_);  // logs its own failures
-        if (ok && (info.channels != channels_ || info.samplerate != frequency_ ||
-                   static_cast<long>(pcm_.size()) / channels_ != frames_)) {
-            logError("Audio file {} changed since it was loaded; it plays as silence", file);
-            ok = false;
-        }
-        if (!ok) {
-            pcm_.clear();
-            pcm_.shrink_to_fit();
-        }
-        sf_close(f);
+        frames_ = 0;  // logged by the reader; the clip stays silent
     }
-    decodedNow_ = true;
+    readNow_ = true;
 }
 
 std::shared_ptr<AudioClip> AudioClip::loadFile(const fs::path& path, Decode when) {
@@ -246,7 +227,15 @@ std::shared_ptr<AudioClip> AudioClip::loadFile(const fs::path& path, Decode when
         std::lock_guard lock(c.mutex);
         if (auto it = c.byPath.find(key); it != c.byPath.end()) return it->second;
     }
-    auto clip = decodeFile(abs, path.stem().string(), when);
+    std::shared_ptr<AudioClip> clip;
+    if (when == Decode::OnFirstUse && fs::is_regular_file(abs, ec)) {
+        clip.reset(new AudioClip());
+        clip->name_ = path.stem().string();
+        clip->path_ = abs;
+        clip->deferred_ = true;
+    } else {
+        clip = decodeFile(abs, path.stem().string());
+    }
     if (!clip) return nullptr;
     std::lock_guard lock(c.mutex);
     // Another thread may have loaded it meanwhile: keep the first so the clip is shared.
@@ -302,6 +291,7 @@ std::shared_ptr<AudioClip> AudioClip::fromSamples(std::string name, std::vector<
 }
 
 std::unique_ptr<PcmStream> AudioClip::openStream() const {
+    ensureRead();
     if (!streaming_) return nullptr;
     std::string file = path_.string();
     SF_INFO info{};

@@ -32,10 +32,10 @@ class AudioClip {
     // Clips at least this long are streamed from their file rather than decoded whole.
     static constexpr double kStreamSeconds = 10.0;
 
-    // When a short clip's samples are decoded. A table of many clips of which few are
-    // heard (the voices of both languages) reads only each file's header at load and
-    // decodes a clip when it is first played; a file that then fails to decode is
-    // logged and plays as silence.
+    // When a clip's file is read. A table of many clips of which few are heard (the
+    // voices of both languages) only checks at load that each file is there, and reads
+    // and decodes a clip when it is first asked about (played, or its length read); a
+    // file that then fails is logged once and the clip is silent, 0 s long.
     enum class Decode { AtLoad, OnFirstUse };
 
     // Loads a sound file (OGG or WAV, anything libsndfile reads). Cached by path: a
@@ -61,19 +61,37 @@ class AudioClip {
 
     const std::string& name() const { return name_; }
     // Length in seconds.
-    float length() const { return static_cast<float>(static_cast<double>(frames_) / frequency_); }
-    double lengthSeconds() const { return static_cast<double>(frames_) / frequency_; }
+    float length() const { return static_cast<float>(lengthSeconds()); }
+    double lengthSeconds() const {
+        ensureRead();
+        return static_cast<double>(frames_) / frequency_;
+    }
     // Sample frames (one sample per channel each).
-    long samples() const { return frames_; }
-    int channels() const { return channels_; }
-    int frequency() const { return frequency_; }
-    bool streaming() const { return streaming_; }
+    long samples() const {
+        ensureRead();
+        return frames_;
+    }
+    int channels() const {
+        ensureRead();
+        return channels_;
+    }
+    int frequency() const {
+        ensureRead();
+        return frequency_;
+    }
+    bool streaming() const {
+        ensureRead();
+        return streaming_;
+    }
     const std::filesystem::path& path() const { return path_; }
     // Interleaved samples of a clip held in memory (empty for streamed clips, and for a
-    // clip decoded on first use whose file then failed). Decodes a deferred clip.
-    const std::vector<std::int16_t>& pcm() const;
-    // Whether the samples are in memory yet (a deferred clip not played so far is not).
-    bool decoded() const { return !deferred_ || decodedNow_; }
+    // clip read on first use whose file then failed).
+    const std::vector<std::int16_t>& pcm() const {
+        ensureRead();
+        return pcm_;
+    }
+    // Whether the file has been read (a deferred clip not asked about so far has not).
+    bool decoded() const { return !deferred_ || readNow_; }
     // For a streamed clip, a new decoder of its file positioned at the start; null for
     // in-memory clips, or (logged) when the file can no longer be opened.
     std::unique_ptr<PcmStream> openStream() const;
@@ -86,18 +104,22 @@ class AudioClip {
   private:
     AudioClip();
     static std::shared_ptr<AudioClip> decodeFile(const std::filesystem::path& path,
-                                                 const std::string& name, Decode when);
-    void decodeDeferred() const;
+                                                 const std::string& name);
+    void ensureRead() const {
+        if (deferred_) std::call_once(readOnce_, [this] { readDeferred(); });
+    }
+    void readDeferred() const;
 
     std::string name_;
     std::filesystem::path path_;
-    long frames_ = 0;
-    int channels_ = 1;
-    int frequency_ = 44100;
-    bool streaming_ = false;
+    // Mutable: a deferred clip fills them when it is first asked about.
+    mutable long frames_ = 0;
+    mutable int channels_ = 1;
+    mutable int frequency_ = 44100;
+    mutable bool streaming_ = false;
     bool deferred_ = false;
-    mutable std::once_flag decodeOnce_;
-    mutable bool decodedNow_ = false;
+    mutable std::once_flag readOnce_;
+    mutable bool readNow_ = false;
     mutable std::vector<std::int16_t> pcm_;
     std::uint64_t id_ = 0;
 };

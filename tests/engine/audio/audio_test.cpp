@@ -127,32 +127,33 @@ TEST(AudioClip, BadFilesLogTheFileAndGiveNull) {
     }
 }
 
-TEST(AudioClip, ADeferredClipDecodesWhenFirstUsedAndAFileCutSinceIsSilent) {
+TEST(AudioClip, ADeferredClipIsReadWhenFirstUsedAndAFileSpoiltSinceIsSilent) {
     auto dir = std::filesystem::temp_directory_path() /
                ("tapland_audio_deferred_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
-    for (const char* name : {"whole.wav", "cut.wav"})
+    for (const char* name : {"whole.wav", "spoilt.wav"})
         std::filesystem::copy_file(kMedia + "sine440.wav", dir / name,
                                    std::filesystem::copy_options::overwrite_existing);
     auto eager = clip("sine440.wav");
     auto whole = AudioClip::loadFile(dir / "whole.wav", AudioClip::Decode::OnFirstUse);
-    auto cut = AudioClip::loadFile(dir / "cut.wav", AudioClip::Decode::OnFirstUse);
-    ASSERT_TRUE(whole && cut);
-    // The header is enough for what a scene asks before playing.
+    auto spoilt = AudioClip::loadFile(dir / "spoilt.wav", AudioClip::Decode::OnFirstUse);
+    ASSERT_TRUE(whole && spoilt);
+    // Nothing is read at load; the first question reads the file.
     EXPECT_FALSE(whole->decoded());
     EXPECT_FLOAT_EQ(whole->length(), 1.0f);
+    EXPECT_TRUE(whole->decoded());
     EXPECT_EQ(whole->channels(), 1);
     EXPECT_EQ(whole->pcm(), eager->pcm());
-    EXPECT_TRUE(whole->decoded());
 
-    // Cut to half after loading: the first use names the file and gives no samples.
-    std::filesystem::resize_file(dir / "cut.wav", std::filesystem::file_size(dir / "cut.wav") / 2);
+    // Spoilt after loading: the first use names the file, once, and the clip is silent
+    // and 0 s long.
+    std::ofstream(dir / "spoilt.wav", std::ios::binary | std::ios::trunc) << "not a sound file";
     LogCapture log;
-    EXPECT_TRUE(cut->pcm().empty());
-    EXPECT_TRUE(cut->pcm().empty());
+    EXPECT_TRUE(spoilt->pcm().empty());
+    EXPECT_EQ(spoilt->length(), 0.0f);
     auto errors = log.errors();
     ASSERT_EQ(errors.size(), 1u) << "logged once";
-    EXPECT_NE(errors[0].find("cut.wav"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("spoilt.wav"), std::string::npos) << errors[0];
     std::filesystem::remove_all(dir);
 }
 
