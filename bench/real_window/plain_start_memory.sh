@@ -22,6 +22,6 @@ for mode in mute "no device" device; do
     out=$(env "${env[@]}" xvfb-run -a -s '-screen 0 1280x720x24' "$bin" "${args[@]}" 2>/dev/null)
     rm -rf "$data"
     kib=$(grep -o '"peak_rss_kib": [0-9]*' <<<"$out" | grep -o '[0-9]*$')
-    printf '%-10s peak %s MB\n' "$mode" "$(awk -v k="$kib" 'BEGIN { printf "%.1f", k / 1024 }')"
+    printf '%-10s peak %s MiB (%s KiB)\n' "$mode" "$(awk -v k="$kib" 'BEGIN { printf "%.1f", k / 1024 }')" "$kib"
   done
 done
