@@ -12,10 +12,24 @@
 
 namespace engine::testing {
 
+// Sanitizer builds run several times slower (and CI runs them on a busy machine); the
+// limit is for hangs, so it stretches there rather than mistaking slowness for one.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr int kWatchdogStretch = 4;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr int kWatchdogStretch = 4;
+#else
+inline constexpr int kWatchdogStretch = 1;
+#endif
+#else
+inline constexpr int kWatchdogStretch = 1;
+#endif
+
 class Watchdog {
   public:
-    Watchdog(std::chrono::seconds limit, std::string what)
-        : what_(std::move(what)), thread_([this, limit] {
+    Watchdog(std::chrono::seconds asked, std::string what)
+        : what_(std::move(what)), thread_([this, limit = asked * kWatchdogStretch] {
               std::unique_lock lock(mutex_);
               if (!cv_.wait_for(lock, limit, [this] { return done_; })) {
                   std::fprintf(stderr, "TIME-OUT: %s did not finish in %lld s\n", what_.c_str(),
