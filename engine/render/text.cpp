@@ -229,6 +229,13 @@ bool layout(TTF_Font* font, const std::string& text, const TextStyle& st, Layout
     l.height += 2 * l.outline;
     return true;
 }
+// What decides a text's layout and pixels (colours are applied when drawn).
+std::string layoutKey(const std::string& text, const TextStyle& st) {
+    return fmt::format("{}|{}|{}|{}|{}|{:.3f}|", st.font, st.pixelSize,
+                       static_cast<int>(st.alignment), st.wrapWidth, st.outline, st.lineSpacing) +
+           text;
+}
+
 }  // namespace
 
 bool TextRasteriser::measure(const std::string& text, const TextStyle& style, int& w, int& h) {
@@ -259,10 +266,7 @@ TextRasteriser* TextRasteriser::current() {
 
 const TextImage& TextRasteriser::get(const std::string& text, const TextStyle& st) {
     if (text.empty()) return empty_;
-    std::string key =
-        fmt::format("{}|{}|{}|{}|{}|{:.3f}|", st.font, st.pixelSize, static_cast<int>(st.alignment),
-                    st.wrapWidth, st.outline, st.lineSpacing) +
-        text;
+    std::string key = layoutKey(text, st);
     if (auto it = entries_.find(key); it != entries_.end()) {
         it->second.lastUsed = frame_;
         return it->second.image;
@@ -373,9 +377,15 @@ std::optional<Rect> TextMesh::worldBounds() const {
     if (text.empty() || size <= 0) return std::nullopt;
     constexpr int kReferencePixels = 128;
     const float unit = size / kReferencePixels;
-    int pw = 0, ph = 0;
-    if (!TextRasteriser::measure(text, styleAt(kReferencePixels), pw, ph)) return std::nullopt;
-    float w = static_cast<float>(pw) * unit, h = static_cast<float>(ph) * unit;
+    // Asked every frame by labels kept in view: laid out again only when it changes.
+    TextStyle st = styleAt(kReferencePixels);
+    std::string key = layoutKey(text, st);
+    if (key != measuredKey_) {
+        measuredKey_.clear();
+        if (!TextRasteriser::measure(text, st, measuredW_, measuredH_)) return std::nullopt;
+        measuredKey_ = std::move(key);
+    }
+    float w = static_cast<float>(measuredW_) * unit, h = static_cast<float>(measuredH_) * unit;
     int a = static_cast<int>(anchor);
     float fx = (a % 3) * 0.5f, fy = 1.0f - (a / 3) * 0.5f;
     const Matrix4& m = transform()->localToWorldMatrix();

@@ -125,6 +125,10 @@ class TextMesh : public Renderer {
   private:
     // The style it is rasterised in at a pixel size (the em).
     TextStyle styleAt(int pixelSize) const;
+
+    // The last layout worldBounds measured (its key and size in reference pixels).
+    mutable std::string measuredKey_;
+    mutable int measuredW_ = 0, measuredH_ = 0;
 };
 
 }  // namespace engine

@@ -10,21 +10,13 @@
 #include <string>
 #include <thread>
 
+#include "engine/testing/sanitizers.h"
+
 namespace engine::testing {
 
 // Sanitizer builds run several times slower (and CI runs them on a busy machine); the
 // limit is for hangs, so it stretches there rather than mistaking slowness for one.
-#if defined(__SANITIZE_ADDRESS__)
-inline constexpr int kWatchdogStretch = 4;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-inline constexpr int kWatchdogStretch = 4;
-#else
-inline constexpr int kWatchdogStretch = 1;
-#endif
-#else
-inline constexpr int kWatchdogStretch = 1;
-#endif
+inline constexpr int kWatchdogStretch = kAddressSanitized ? 4 : 1;
 
 class Watchdog {
   public:

@@ -25,6 +25,7 @@
 #include "engine/render/texture_cache.h"
 #include "engine/testing/harness.h"
 #include "engine/testing/harness_world.h"
+#include "engine/testing/sanitizers.h"
 #include "engine/testing/watchdog.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
@@ -107,17 +108,7 @@ constexpr int kColourTolerance = 8;
 
 // Mesa's GL drivers keep, at exit, memory of the modules they loaded, which LeakSanitizer
 // reports as leaks of this program: the GL renderers are drawn with in the other builds.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kLeakChecked = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kLeakChecked = true;
-#else
-constexpr bool kLeakChecked = false;
-#endif
-#else
-constexpr bool kLeakChecked = false;
-#endif
+constexpr bool kLeakChecked = engine::testing::kAddressSanitized;
 
 }  // namespace
 
