@@ -103,11 +103,14 @@ void HouseAdView::drawCard(const HouseAdSystem& ads) {
 // Wide enough for its word on one line in any language (a longer one than "Test ad"
 // would wrap and spill out), and never narrower than a short one needs.
 float HouseAdView::badgeWidth(const std::string& label, float height) {
+    auto key = std::make_pair(label, static_cast<int>(std::lround(height)));
+    if (auto it = badgeWidths_.find(key); it != badgeWidths_.end()) return it->second;
+    if (badgeWidths_.size() > 16) badgeWidths_.clear();  // window sizes and languages come and go
     TextStyle style;
     style.pixelSize = static_cast<int>(height * 0.62f);
     int w = 0, h = 0;
     float textW = TextRasteriser::measure(label, style, w, h) ? static_cast<float>(w) : 0.0f;
-    return std::round(std::max(height * 1.6f, textW + height * 0.6f));
+    return badgeWidths_[key] = std::round(std::max(height * 1.6f, textW + height * 0.6f));
 }
 
 void HouseAdView::drawBadge(Rect box, const std::string& label) {

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/core/component.h"
 #include "engine/render/render_queue.h"
@@ -28,7 +29,7 @@ class HouseAdView final : public Component {
     void drawBanner(const HouseAdSystem& ads);
     void drawCard(const HouseAdSystem& ads);
     void drawBadge(Rect box, const std::string& label);
-    static float badgeWidth(const std::string& label, float height);
+    float badgeWidth(const std::string& label, float height);
     void fill(Rect r, Color c);
     void image(Rect r, const Sprite* s, Color c = Color::white());
     // The toy's picture, fitted inside r keeping its proportions.
@@ -41,6 +42,9 @@ class HouseAdView final : public Component {
     RenderQueue queue_;
     int order_ = 0;
     std::map<std::string, std::shared_ptr<Sprite>> art_;
+    // Badge widths by label and height: measuring lays the word out, and the banner is
+    // drawn every frame.
+    std::map<std::pair<std::string, int>, float> badgeWidths_;
 };
 
 }  // namespace engine
